@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "files/path.h"
+
 namespace files {
 namespace {
 
@@ -143,14 +145,6 @@ const TypeTable& type_table() {
     return merged;
   }();
   return table;
-}
-
-bool is_separator(char character) noexcept {
-#if defined(_WIN32)
-  return character == '/' || character == '\\';
-#else
-  return character == '/';
-#endif
 }
 
 }  // namespace

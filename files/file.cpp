@@ -15,12 +15,12 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
-
-#include <filesystem>
 #else
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+
+#include "files/path.h"
 
 namespace files {
 
@@ -32,11 +32,6 @@ struct FileAccess {
 #if defined(_WIN32)
   using Status = struct _stat64;
 
-  // A path made from the bytes as they are would be read in the ANSI code
-  // page. A name that is not UTF-8 has no wide form and throws.
-  static std::filesystem::path system_path(std::string_view path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-  }
   // The system's own look-up, which takes every form of a Windows path
   // ("C:", "folder\", "folder/"), where _wstat64 refuses some of them.
   static int stat_path(std::string_view path, Status& status) {

@@ -1,6 +1,7 @@
 // Tests of files::exists, open, read and close on a real file system: a
 // fresh temporary directory per test, with the files each case needs.
 #include "files/file.h"
+#include "files/path.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,14 +30,7 @@
 namespace {
 
 // The file system's path for a UTF-8 name, the way the program makes it.
-// On Windows a path made from the bytes would be read in the ANSI code page.
-std::filesystem::path system_path(const std::string& name) {
-#if defined(_WIN32)
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-#else
-  return name;
-#endif
-}
+using files::system_path;
 
 int make_directory(const std::string& name) {
 #if defined(_WIN32)
