@@ -117,11 +117,18 @@ void write_value(const text::WordList& list) {
 
 void write_line_end() { output().put("\n", 1); }
 
-std::string input(std::string_view prompt, [[maybe_unused]] const Completer& complete) {
-  write_value(prompt);
-  flush();
+std::string input(std::string_view prompt, const Completer& complete) {
   std::string line;
-  if (!standard_input().read_line(line)) {
+  bool got_line = false;
+  if (platform::edits_lines()) {
+    flush();
+    got_line = platform::read_edited_line(prompt, complete, line);
+  } else {
+    write_value(prompt);
+    flush();
+    got_line = standard_input().read_line(line);
+  }
+  if (!got_line) {
     throw GeneralFailure("standardowe wejście się skończyło, zanim padła odpowiedź");
   }
   return line;

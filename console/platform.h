@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace console::platform {
 
@@ -20,6 +23,17 @@ void write_output(const char* data, std::size_t size);
 // least one. Returns 0 at the end of input. Throws GeneralFailure on an
 // error.
 std::size_t read_input(char* buffer, std::size_t capacity);
+
+// True when standard input and standard output are both terminals: lines
+// are then read with `read_edited_line`. Otherwise they come from
+// `read_input` as the bytes they are.
+bool edits_lines() noexcept;
+
+// Writes `prompt` and reads one line typed at the terminal into `line`,
+// without its line end, Tab completing it from `complete`. Output buffered
+// before must be flushed first. Returns false at the end of input. Throws
+// GeneralFailure on an error.
+bool read_edited_line(std::string_view prompt, const Completer& complete, std::string& line);
 
 bool output_is_terminal() noexcept;
 bool error_is_terminal() noexcept;

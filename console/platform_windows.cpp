@@ -21,11 +21,13 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "console/diagnostic_text.h"
 #include "console/error_text.h"
 #include "console/general_failure.h"
 #include "console/platform.h"
+#include "console/tab_completion.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
@@ -206,6 +208,34 @@ int write_with_crlf(int descriptor, std::string_view text) noexcept {
   return write_descriptor(descriptor, block.data(), used);
 }
 
+// UTF-16 text from a console as UTF-8; a lone surrogate becomes the
+// replacement character.
+std::string utf8_of(std::wstring_view units) {
+  if (units.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  if (size <= 0) fail_input(describe_system_error(::GetLastError()));
+  std::string text(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), text.data(), size, nullptr,
+                        nullptr);
+  return text;
+}
+
+// One read of what was typed at a console, at least one unit of it.
+DWORD read_console(HANDLE console, wchar_t* buffer, std::size_t capacity, CONSOLE_READCONSOLE_CONTROL* control) {
+  for (;;) {
+    DWORD got = 0;
+    if (::ReadConsoleW(console, buffer, static_cast<DWORD>(capacity), &got, control) == 0) {
+      fail_input(describe_system_error(::GetLastError()));
+    }
+    if (got != 0) return got;
+    // A read cut short by Ctrl+C: the interrupt handler ends the run on a
+    // thread of its own. Whatever else it was, the next read waits for the
+    // user again.
+    ::Sleep(10);
+  }
+}
+
 // What comes from a console, converted to UTF-8 and handed out in the
 // pieces asked for. A surrogate pair cut between two reads waits for its
 // second half.
@@ -227,30 +257,13 @@ class ConsoleInput {
     std::array<wchar_t, 4096> units{};
     std::size_t count = 0;
     if (high_surrogate_ != 0) units[count++] = high_surrogate_;
-    DWORD got = 0;
-    if (::ReadConsoleW(console, units.data() + count, static_cast<DWORD>(units.size() - count), &got, nullptr) == 0) {
-      fail_input(describe_system_error(::GetLastError()));
-    }
-    if (got == 0) {
-      // A read cut short by Ctrl+C: the interrupt handler ends the run on a
-      // thread of its own. Whatever else it was, the next read waits for
-      // the user again.
-      ::Sleep(10);
-      return true;
-    }
+    const DWORD got = read_console(console, units.data() + count, units.size() - count, nullptr);
     if (count == 0 && units[0] == L'\x1a') return false;
     high_surrogate_ = 0;
     count += got;
     if (units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) high_surrogate_ = units[--count];
-    ready_.clear();
+    ready_ = utf8_of(std::wstring_view(units.data(), count));
     next_ = 0;
-    if (count == 0) return true;
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(count), nullptr, 0,
-                                           nullptr, nullptr);
-    if (size <= 0) fail_input(describe_system_error(::GetLastError()));
-    ready_.resize(static_cast<std::size_t>(size));
-    ::WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(count), ready_.data(), size, nullptr,
-                          nullptr);
     return true;
   }
 
@@ -263,6 +276,127 @@ ConsoleInput& console_input() {
   static ConsoleInput input;
   return input;
 }
+
+// UTF-8 text for a console's buffer, as UTF-16. Ill-formed bytes become the
+// replacement character.
+std::wstring wide_of(std::string_view text) {
+  if (text.empty()) return {};
+  const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (count <= 0) fail_input(describe_system_error(::GetLastError()));
+  std::wstring units(static_cast<std::size_t>(count), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), units.data(), count);
+  return units;
+}
+
+// The character cells that text takes on the console: one a character, a
+// surrogate pair being one.
+std::size_t cells_of(std::wstring_view units) noexcept {
+  return static_cast<std::size_t>(
+      std::count_if(units.begin(), units.end(), [](wchar_t unit) { return unit < 0xDC00 || unit > 0xDFFF; }));
+}
+
+// The cell `cells` away from `position` in reading order (back for a
+// negative count), lines being `width` cells wide, kept inside the buffer.
+COORD moved_by(COORD position, long long cells, const CONSOLE_SCREEN_BUFFER_INFO& screen) noexcept {
+  const long long width = std::max<SHORT>(screen.dwSize.X, 1);
+  const long long last = width * std::max<SHORT>(screen.dwSize.Y, 1) - 1;
+  const long long linear = std::clamp(position.Y * width + position.X + cells, 0LL, last);
+  return COORD{static_cast<SHORT>(linear % width), static_cast<SHORT>(linear / width)};
+}
+
+CONSOLE_SCREEN_BUFFER_INFO screen_of(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO screen{};
+  if (::GetConsoleScreenBufferInfo(console, &screen) == 0) fail_output(describe_system_error(::GetLastError()));
+  return screen;
+}
+
+// A line read with the console's own editing (arrows, Home/End, its
+// history), with Tab as a key that ends the read early: the console then
+// hands over the line typed so far with a tab where the cursor stood. The
+// line, completed, goes back as the next read's initial characters, which
+// the console takes to be on the screen just before the cursor; that is
+// how the platform's command interpreters complete. The whole line is one
+// name, so Tab completes all of it, wherever the cursor was.
+class ConsoleLineEditor {
+ public:
+  bool read(HANDLE input, HANDLE output, std::string_view prompt, const Completer& complete, std::string& line) {
+    const std::string_view prompt_last_line = prompt.substr(prompt.rfind('\n') + 1);
+    std::wstring units;          // the line so far, with the tab when one ended the read
+    std::wstring initial;        // what the next read starts with
+    std::string completed_line;  // what the last Tab left on the line
+    bool after_tab = false;
+    for (;;) {
+      const bool continued = read_some(input, initial, units);
+      initial.clear();
+      if (continued) continue;
+      if (units.ends_with(L"\r\n")) {
+        units.resize(units.size() - 2);
+        break;
+      }
+      const std::size_t tab_at = units.find(L'\t');
+      if (tab_at == std::wstring::npos) continue;
+      std::wstring typed_units = units;
+      typed_units.erase(tab_at, 1);
+      const std::string typed = utf8_of(typed_units);
+      TabOutcome outcome{typed, {}};
+      if (complete) outcome = press_tab(typed, complete(typed), after_tab && typed == completed_line);
+      initial = wide_of(outcome.line);
+      redraw(output, cells_of(std::wstring_view(units).substr(0, tab_at)), cells_of(typed_units), initial,
+             outcome.listed, prompt_last_line);
+      completed_line = std::move(outcome.line);
+      after_tab = true;
+      units.clear();
+    }
+    // Ctrl+Z at the start of a line is the end of input, as the platform has it.
+    if (!units.empty() && units.front() == L'\x1a') return false;
+    line = utf8_of(units);
+    return true;
+  }
+
+ private:
+  // One read of the console into `units`: a new one starting from
+  // `initial`, or, when the last read filled the buffer, the rest of the
+  // same line, added on. Returns true when the buffer was filled again.
+  bool read_some(HANDLE input, std::wstring_view initial, std::wstring& units) {
+    std::vector<wchar_t> buffer(std::max<std::size_t>(16 * 1024, initial.size() + 4096));
+    std::copy(initial.begin(), initial.end(), buffer.begin());
+    CONSOLE_READCONSOLE_CONTROL control{};
+    control.nLength = sizeof control;
+    control.nInitialChars = buffer_filled_ ? 0 : static_cast<ULONG>(initial.size());
+    control.dwCtrlWakeupMask = 1u << L'\t';
+    const DWORD got = read_console(input, buffer.data(), buffer.size(), &control);
+    // A read that goes on with the same line starts at the buffer's start.
+    if (!buffer_filled_) units.clear();
+    units.append(buffer.data(), got);
+    buffer_filled_ = got == buffer.size() && !units.ends_with(L"\r\n");
+    return buffer_filled_;
+  }
+
+  // Puts the line after a Tab on the screen in place of the one typed: the
+  // console's cursor stands `cells_before_tab` cells after the line's start,
+  // and the line typed took `typed_cells`. Candidates to list go below it,
+  // then the prompt's last line and the line again.
+  static void redraw(HANDLE output, std::size_t cells_before_tab, std::size_t typed_cells, std::wstring_view line,
+                     const std::vector<std::string>& listed, std::string_view prompt_last_line) {
+    const CONSOLE_SCREEN_BUFFER_INFO screen = screen_of(output);
+    const COORD start = moved_by(screen.dwCursorPosition, -static_cast<long long>(cells_before_tab), screen);
+    if (listed.empty()) {
+      DWORD cleared = 0;
+      ::SetConsoleCursorPosition(output, start);
+      ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(typed_cells), start, &cleared);
+    } else {
+      ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(typed_cells), screen));
+      const auto window_width = static_cast<std::size_t>(std::max(screen.srWindow.Right - screen.srWindow.Left + 1, 1));
+      std::string below(1, '\n');
+      below += list_in_columns(listed, window_width);
+      below += prompt_last_line;
+      console_output().write(output, below);
+    }
+    if (!write_console_units(output, line.data(), line.size())) fail_output(describe_system_error(::GetLastError()));
+  }
+
+  bool buffer_filled_ = false;
+};
 
 // An interrupt can come in the middle of any work, and the handler runs on
 // a thread of its own, so it ends the run itself, as the general failure
@@ -322,6 +456,14 @@ std::size_t read_input(char* buffer, std::size_t capacity) {
   const int got = ::_read(input_descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
   if (got < 0) fail_input(describe_error(errno));
   return static_cast<std::size_t>(got);
+}
+
+bool edits_lines() noexcept { return input_console != nullptr && output_console != nullptr; }
+
+bool read_edited_line(std::string_view prompt, const Completer& complete, std::string& line) {
+  write_output(prompt.data(), prompt.size());
+  static ConsoleLineEditor editor;
+  return editor.read(input_console, output_console, prompt, complete, line);
 }
 
 bool output_is_terminal() noexcept { return output_console != nullptr; }

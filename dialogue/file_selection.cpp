@@ -7,6 +7,7 @@
 #include "console/error_text.h"
 #include "console/general_failure.h"
 #include "files/content_type.h"
+#include "files/name_completion.h"
 
 namespace dialogue {
 namespace {
@@ -67,7 +68,7 @@ bool wczytajPlik(StanDialogu& stan) {
 
 WynikWyboru wyborPliku(StanDialogu& stan) {
   while (!stan.czyWszystkoOK) {
-    stan.nazwaPlikuDoOtwarcia = console::input(pytanieONazwe);
+    stan.nazwaPlikuDoOtwarcia = console::input(pytanieONazwe, files::complete_name);
     stan.czyPlikIstnieje = files::exists(stan.nazwaPlikuDoOtwarcia);
     stan.typPliku = files::guess_type(stan.nazwaPlikuDoOtwarcia);
     if (stan.czyPlikIstnieje && czyTypTekstowy(stan.typPliku)) {

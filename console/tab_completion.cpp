@@ -1,0 +1,70 @@
+// This file implements the Tab rules of the prompts that complete: the
+// common prefix of the candidates, and their listing in columns.
+#include "console/tab_completion.h"
+
+#include <algorithm>
+
+namespace console {
+namespace {
+
+bool is_continuation(char byte) noexcept { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The longest prefix that all candidates share, ended at a character's end:
+// a prefix that stopped inside a Polish letter would put half of it on the
+// line.
+std::string_view common_prefix(const std::vector<std::string>& candidates) {
+  std::string_view prefix = candidates.front();
+  for (const std::string& candidate : candidates) {
+    const auto [differs, ignored] = std::mismatch(prefix.begin(), prefix.end(), candidate.begin(), candidate.end());
+    prefix = prefix.substr(0, static_cast<std::size_t>(differs - prefix.begin()));
+  }
+  const std::string_view first = candidates.front();
+  std::size_t length = prefix.size();
+  while (length > 0 && length < first.size() && is_continuation(first[length])) --length;
+  return prefix.substr(0, length);
+}
+
+std::size_t columns_of(std::string_view name) noexcept {
+  return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char byte) { return !is_continuation(byte); }));
+}
+
+}  // namespace
+
+TabOutcome press_tab(std::string_view typed, const std::vector<std::string>& candidates, bool again) {
+  TabOutcome outcome{std::string(typed), {}};
+  if (candidates.empty()) return outcome;
+  if (candidates.size() == 1) {
+    outcome.line = candidates.front();
+    return outcome;
+  }
+  const std::string_view prefix = common_prefix(candidates);
+  if (prefix.size() > typed.size() && prefix.starts_with(typed)) {
+    outcome.line = prefix;
+  } else if (again) {
+    outcome.listed = candidates;
+  }
+  return outcome;
+}
+
+std::string list_in_columns(const std::vector<std::string>& names, std::size_t width) {
+  if (names.empty()) return {};
+  std::size_t widest = 0;
+  for (const std::string& name : names) widest = std::max(widest, columns_of(name));
+  const std::size_t cell = widest + 2;
+  // The last column needs no gap after it.
+  const std::size_t columns = std::max<std::size_t>(1, (width + 1) / cell);
+  const std::size_t rows = (names.size() + columns - 1) / columns;
+  std::string listing;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::string line;
+    for (std::size_t index = row; index < names.size(); index += rows) {
+      if (index != row) line.append(cell - columns_of(names[index - rows]), ' ');
+      line += names[index];
+    }
+    listing += line;
+    listing += '\n';
+  }
+  return listing;
+}
+
+}  // namespace console

@@ -1,0 +1,85 @@
+// Tests of console::press_tab and console::list_in_columns: what a Tab
+// makes of the line, whatever the completer offers.
+#include "console/tab_completion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TabCase {
+  std::string typed;
+  std::vector<std::string> candidates;
+  bool again;
+  std::string line;
+  bool lists;  // the candidates, as given, are listed
+};
+
+const TabCase tab_cases[] = {
+    {"no", {}, false, "no", false},
+    {"no", {}, true, "no", false},
+    {"no", {"notatki.txt"}, false, "notatki.txt", false},
+    {"tek", {"teksty/"}, false, "teksty/", false},
+    // A unique candidate is the whole line, even one that does not start
+    // with what was typed.
+    {"zazolc", {"Zażółć"}, false, "Zażółć", false},
+    {"notatki.txt", {"notatki.txt"}, true, "notatki.txt", false},
+    // Several: their common prefix first, the list at the next Tab.
+    {"no", {"notatki zimowe.txt", "notatki.txt"}, false, "notatki", false},
+    {"no", {"notatki zimowe.txt", "notatki.txt"}, true, "notatki", false},
+    {"notatki", {"notatki zimowe.txt", "notatki.txt"}, false, "notatki", false},
+    {"notatki", {"notatki zimowe.txt", "notatki.txt"}, true, "notatki", true},
+    {"", {"a.txt", "b.txt"}, true, "", true},
+    // The prefix ends before a letter the candidates start differently:
+    // "ż" and "ź" share their first byte, which alone is no character.
+    {"Za", {"Zaż", "Zaź"}, false, "Za", false},
+    {"Za", {"Zaż", "Zaź"}, true, "Za", true},
+    {"Z", {"Zażółć", "Zażółty"}, false, "Zażół", false},
+    {"Z", {"Zaż", "Zażółć"}, false, "Zaż", false},  // one candidate is the prefix
+    {"a", {"aé", "aè", "aê"}, false, "a", false},
+    {"a", {"a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x81"}, false, "a", false},  // four-byte characters
+    // Candidates that do not extend the typed line leave it as it is.
+    {"NOTATKI", {"notatki zimowe.txt", "notatki.txt"}, false, "NOTATKI", false},
+    {"NOTATKI", {"notatki zimowe.txt", "notatki.txt"}, true, "NOTATKI", true},
+    {"notatki.txt", {"notatki", "notatki.txt"}, true, "notatki.txt", true},
+};
+
+TEST(TabCompletionTest, CompletesOrLists) {
+  for (const TabCase& row : tab_cases) {
+    const console::TabOutcome outcome = console::press_tab(row.typed, row.candidates, row.again);
+    EXPECT_EQ(outcome.line, row.line) << '"' << row.typed << "\" again " << row.again;
+    EXPECT_EQ(outcome.listed, row.lists ? row.candidates : std::vector<std::string>{})
+        << '"' << row.typed << "\" again " << row.again;
+  }
+}
+
+struct ListingCase {
+  std::vector<std::string> names;
+  std::size_t width;
+  std::string listing;
+};
+
+const ListingCase listing_cases[] = {
+    {{}, 80, ""},
+    {{"a.txt"}, 80, "a.txt\n"},
+    // Down the columns first; each column as wide as its widest name and two;
+    // a line as long as the console is wide would wrap.
+    {{"a", "bb", "c", "d", "e"}, 10, "a   d\nbb  e\nc\n"},
+    {{"a", "bb", "c", "d", "e"}, 11, "a   c   e\nbb  d\n"},
+    // Polish letters take one column each, though two bytes.
+    {{"żó", "b", "c"}, 80, "żó  b   c\n"},
+    // Narrower than a name: one a line.
+    {{"notatki.txt", "teksty/"}, 5, "notatki.txt\nteksty/\n"},
+    {{"ab", "cd"}, 5, "ab\ncd\n"},  // "ab  cd" would fill the console line
+    {{"ab", "cd"}, 7, "ab  cd\n"},
+};
+
+TEST(TabCompletionTest, ListsInColumns) {
+  for (const ListingCase& row : listing_cases) {
+    EXPECT_EQ(console::list_in_columns(row.names, row.width), row.listing) << "width " << row.width;
+  }
+}
+
+}  // namespace
