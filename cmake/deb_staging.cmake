@@ -1,8 +1,8 @@
 # Run by cpack (CPACK_PRE_BUILD_SCRIPTS) on the files staged for a package,
 # before they are packed. For the Debian package it adds what Debian's rules
 # ask of every package and a plain install does not need: manual pages and
-# changelog compressed with gzip -9n, a changelog, and the copyright file
-# when the project has a licence file. Other packages are left as they are.
+# changelog compressed with gzip -9n, a changelog, and the copyright file.
+# Other packages are left as they are.
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -33,6 +33,37 @@ file(WRITE "${doc_dir}/changelog"
   " -- ${CPACK_DEBIAN_PACKAGE_MAINTAINER}  ${date}\n")
 compress("${doc_dir}/changelog")
 
-if(CPACK_LICZNIK_LICENSE_FILE)
-  file(COPY_FILE "${CPACK_LICZNIK_LICENSE_FILE}" "${doc_dir}/copyright")
+# The copyright file in Debian's machine-readable format, made from the
+# licence file: its copyright line, and the licence text as the format's
+# continuation lines (a space before each line, " ." for an empty one). It
+# also names the licence of GNU Readline, which the program is linked with,
+# so that the package as a whole is seen to be under GPL-3+ terms.
+file(STRINGS "${CPACK_LICZNIK_LICENSE_FILE}" license_lines)
+set(copyright_holder "")
+set(license_text "")
+foreach(line IN LISTS license_lines)
+  if(line MATCHES "^Copyright \\(c\\) (.*)$")
+    set(copyright_holder "${CMAKE_MATCH_1}")
+  elseif(copyright_holder)
+    if(line STREQUAL "")
+      string(APPEND license_text " .\n")
+    else()
+      string(APPEND license_text " ${line}\n")
+    endif()
+  endif()
+endforeach()
+if(NOT copyright_holder)
+  message(FATAL_ERROR "no copyright line in ${CPACK_LICZNIK_LICENSE_FILE}")
 endif()
+string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
+file(WRITE "${doc_dir}/copyright"
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: ${CPACK_PACKAGE_NAME}\n"
+  "Comment: The program is linked with GNU Readline, which is licensed under\n"
+  " GPL-3+; on Debian systems its text is in /usr/share/common-licenses/GPL-3.\n"
+  " The program's own files are licensed under the MIT licence below.\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: ${copyright_holder}\n"
+  "License: Expat\n"
+  "${license_text}")

@@ -1,18 +1,14 @@
 # Packages made by cpack from the install rules: a Debian package on Linux,
-# and a zip with the static .exe and the README from the Windows build.
+# and a zip with the static .exe, the README and the licence from the
+# Windows build.
 # The version is the project's, from project(VERSION) in CMakeLists.txt.
 
 set(LICZNIK_PACKAGE_MAINTAINER "licznik-wyrazow maintainers <maintainers@licznik-wyrazow.example>"
     CACHE STRING "Name and e-mail address of whoever maintains the packages")
 
-# The licence, once the project has a file for it, goes into both packages.
-set(licznik_license_file "")
-foreach(name LICENSE LICENSE.txt LICENSE.md COPYING)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${name})
-    set(licznik_license_file ${PROJECT_SOURCE_DIR}/${name})
-    break()
-  endif()
-endforeach()
+# The licence goes into both packages: as it is into the zip, and as the
+# machine-readable copyright file into the .deb (cmake/deb_staging.cmake).
+set(licznik_license_file ${PROJECT_SOURCE_DIR}/LICENSE)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -36,9 +32,7 @@ set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build/")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
-  if(licznik_license_file)
-    install(FILES ${licznik_license_file} DESTINATION .)
-  endif()
+  install(FILES ${licznik_license_file} DESTINATION .)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
