@@ -122,6 +122,8 @@ std::string input(std::string_view prompt, const Completer& complete) {
   bool got_line = false;
   if (platform::edits_lines()) {
     flush();
+    // The editor writes the prompt; its colour is in force all the same.
+    if (const std::string_view colour = last_colour(prompt); !colour.empty()) platform::note_colour(colour);
     got_line = platform::read_edited_line(prompt, complete, line);
   } else {
     write_value(prompt);

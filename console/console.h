@@ -40,15 +40,32 @@ void print(const Values&... values) {
   write_line_end();
 }
 
-// What Tab offers for the line typed so far: whole lines that could replace
-// it, in the order in which they are listed. No completer, no completion.
-using Completer = std::function<std::vector<std::string>(std::string_view typed)>;
+// How much a Tab asks of a completer. `extension`: enough candidates to
+// extend the line by what they all begin with, and to tell one from
+// several; any subset with the same common prefix that holds two
+// candidates whenever there are several will do, so that a completer over a
+// large text need not gather them all. `listing`: every candidate, to be
+// listed.
+enum class Wanted { extension, listing };
+
+// What Tab offers at a prompt: whole lines that could replace the line
+// typed so far, distinct and in the order in which they are listed.
+struct Completer {
+  std::function<std::vector<std::string>(std::string_view typed, Wanted wanted)> offer;
+  // The lines are paths: a listing shows each by its last part, after the
+  // last separator, as shells list file names.
+  bool paths = false;
+
+  explicit operator bool() const noexcept { return static_cast<bool>(offer); }
+};
 
 // Writes the prompt, flushes all output, and reads one line from standard
-// input. `complete` is what Tab is to offer once lines are edited at a
-// terminal; reading does not use it yet. The line ends at LF, CR LF or a
-// lone CR and is returned without its terminator, byte for byte as typed. Throws GeneralFailure at the end of
-// input with nothing read, and on a read or write error.
+// input. When standard input and standard output are both terminals, the
+// line is edited as in the user's shell, and Tab completes it from
+// `complete`; otherwise it is read as the bytes come. The line ends at LF,
+// CR LF or a lone CR and is returned without its terminator, byte for byte
+// as typed. Throws GeneralFailure at the end of input with nothing read,
+// and on a read or write error.
 std::string input(std::string_view prompt, const Completer& complete = {});
 
 // Sends all buffered output on. Throws GeneralFailure on a write error.

@@ -297,12 +297,6 @@ std::size_t read_input(char* buffer, std::size_t capacity) {
   }
 }
 
-// Lines come as the terminal's own line discipline hands them over.
-bool edits_lines() noexcept { return false; }
-
-// Not called while edits_lines says no.
-bool read_edited_line(std::string_view, const Completer&, std::string&) { return false; }
-
 bool output_is_terminal() noexcept { return stdout_is_terminal != 0; }
 bool error_is_terminal() noexcept { return stderr_is_terminal != 0; }
 

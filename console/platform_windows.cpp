@@ -339,7 +339,11 @@ class ConsoleLineEditor {
       typed_units.erase(tab_at, 1);
       const std::string typed = utf8_of(typed_units);
       TabOutcome outcome{typed, {}};
-      if (complete) outcome = press_tab(typed, complete(typed), after_tab && typed == completed_line);
+      if (complete) {
+        // A second Tab on a line the first left as it was lists the candidates.
+        const bool again = after_tab && typed == completed_line;
+        outcome = press_tab(typed, complete.offer(typed, again ? Wanted::listing : Wanted::extension), again);
+      }
       initial = wide_of(outcome.line);
       redraw(output, cells_of(std::wstring_view(units).substr(0, tab_at)), cells_of(typed_units), initial,
              outcome.listed, prompt_last_line);

@@ -27,6 +27,11 @@ constexpr std::string_view pytaniePoddania =
 
 constexpr int limitProb = 3;
 
+// Tab at the file-name prompt offers the names that can lead to a usable
+// file; how much of them a Tab needs makes no difference in one folder.
+const console::Completer uzupelnianieNazwy{
+    [](std::string_view wpisane, console::Wanted) { return files::complete_name(wpisane); }, true};
+
 bool czyTypTekstowy(const std::optional<std::string_view>& typPliku) {
   return typPliku.has_value() && typPliku->substr(0, 4) == "text";
 }
@@ -68,7 +73,7 @@ bool wczytajPlik(StanDialogu& stan) {
 
 WynikWyboru wyborPliku(StanDialogu& stan) {
   while (!stan.czyWszystkoOK) {
-    stan.nazwaPlikuDoOtwarcia = console::input(pytanieONazwe, files::complete_name);
+    stan.nazwaPlikuDoOtwarcia = console::input(pytanieONazwe, uzupelnianieNazwy);
     stan.czyPlikIstnieje = files::exists(stan.nazwaPlikuDoOtwarcia);
     stan.typPliku = files::guess_type(stan.nazwaPlikuDoOtwarcia);
     if (stan.czyPlikIstnieje && czyTypTekstowy(stan.typPliku)) {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/error_text.h"
 #include "console/general_failure.h"
+#include "text/word_completion.h"
 
 namespace dialogue {
 namespace {
@@ -16,7 +17,15 @@ constexpr std::string_view pytanieKoncowe = "Naciśnij ENTER, aby zamknąć...";
 }  // namespace
 
 void wyszukiwanieWyrazu(StanDialogu& stan) {
-  stan.poszukiwanyWyraz = console::input(pytanieOWyraz);
+  // Tab offers the entries of the list, so that a word can be searched for
+  // exactly as it stands in the text. The first Tab of a prefix needs only
+  // two of them, found without going through the whole of a large text.
+  const console::Completer uzupelnianieWyrazu{
+      [&stan](std::string_view wpisane, console::Wanted potrzebne) {
+        return potrzebne == console::Wanted::extension ? text::bounding_entries(stan.wyrazy, wpisane)
+                                                       : text::entries_beginning_with(stan.wyrazy, wpisane);
+      }};
+  stan.poszukiwanyWyraz = console::input(pytanieOWyraz, uzupelnianieWyrazu);
 
   // Equal texts are equal byte for byte in UTF-8; the count compares
   // lengths before any byte, and copies nothing.

@@ -80,7 +80,7 @@ class Fault : public testing::Test {
 
   e2e::SessionOptions terminal() const {
     e2e::SessionOptions session = options();
-    session.terminal = true;
+    session.terminal = e2e::TerminalKind::quiet;
     return session;
   }
 
@@ -161,16 +161,17 @@ struct KeyCase {
   std::string typed;
   std::string prompt;
   std::string key;
+  std::string echo;  // what the line editor shows of the key, ending its line
   std::string diagnostic_mentions;
 };
 
 void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 
 const KeyCase key_cases[] = {
-    {"CtrlCAtFileName", "", say::file_prompt, "\x03", "przerwano (Ctrl+C)"},
-    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "przerwano (Ctrl+C)"},
-    {"CtrlDAtFileName", "", say::file_prompt, "\x04", "standardowe wejście"},
-    {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "standardowe wejście"},
+    {"CtrlCAtFileName", "", say::file_prompt, "\x03", "^C\n", "przerwano (Ctrl+C)"},
+    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "^C\n", "przerwano (Ctrl+C)"},
+    {"CtrlDAtFileName", "", say::file_prompt, "\x04", "\n", "standardowe wejście"},
+    {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "\n", "standardowe wejście"},
 };
 
 class OnTerminal : public Fault, public testing::WithParamInterface<KeyCase> {};
@@ -189,8 +190,9 @@ TEST_P(OnTerminal, KeyEndsTheRunWithTheColoursReset) {
   const std::size_t prompt_end = result.out.rfind(key.prompt) + key.prompt.size();
   ASSERT_NE(result.out.rfind(key.prompt), std::string::npos) << result.out;
   const std::string after_prompt = result.out.substr(prompt_end);
-  EXPECT_EQ(after_prompt.rfind(say::colour_reset + "\nlicznik-wyrazow: ", 0), 0U) << after_prompt;
-  expect_diagnostic(after_prompt.substr(say::colour_reset.size() + 1), {key.diagnostic_mentions});
+  const std::string before_diagnostic = key.echo + say::colour_reset + "\n";
+  EXPECT_EQ(after_prompt.rfind(before_diagnostic + "licznik-wyrazow: ", 0), 0U) << after_prompt;
+  expect_diagnostic(after_prompt.substr(before_diagnostic.size()), {key.diagnostic_mentions});
 }
 
 std::string key_name(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
@@ -206,15 +208,18 @@ struct SignalCase {
   std::string name;
   int number;
   std::string diagnostic;
+  // What the line editor shows when the signal comes at a prompt: the key
+  // that sends it, as the terminal would echo it, and the end of the line.
+  std::string echo_at_prompt;
 };
 
 void PrintTo(const SignalCase& row, std::ostream* out) { *out << row.name; }
 
 const SignalCase signal_cases[] = {
-    {"Interrupt", SIGINT, say::interrupted},
-    {"Terminate", SIGTERM, say::ended_by("SIGTERM")},
-    {"HangUp", SIGHUP, say::ended_by("SIGHUP")},
-    {"Quit", SIGQUIT, say::ended_by("SIGQUIT")},
+    {"Interrupt", SIGINT, say::interrupted, "^C\n"},
+    {"Terminate", SIGTERM, say::ended_by("SIGTERM"), "\n"},
+    {"HangUp", SIGHUP, say::ended_by("SIGHUP"), "\n"},
+    {"Quit", SIGQUIT, say::ended_by("SIGQUIT"), "^\\\n"},
 };
 
 class EndingSignal : public Fault, public testing::WithParamInterface<SignalCase> {
@@ -240,7 +245,8 @@ TEST_P(EndingSignal, AtAPromptWithPipes) {
 TEST_P(EndingSignal, AtAPromptOnATerminal) {
   const e2e::RunResult result = signalled_at_search_prompt(terminal());
   expect_failure_status(result);
-  EXPECT_TRUE(ends_with(result.out, say::search_prompt + say::colour_reset + "\n" + GetParam().diagnostic))
+  EXPECT_TRUE(ends_with(result.out, say::search_prompt + GetParam().echo_at_prompt + say::colour_reset + "\n" +
+                                        GetParam().diagnostic))
       << last_bytes(result.out);
 }
 
@@ -324,9 +330,11 @@ TEST_P(TerminalModes, AreThoseOfTheStartAfterTheEnding) {
   ASSERT_TRUE(session.wait_for_output(say::file_prompt));
   const int terminal = ::open(session.terminal_name().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(terminal, 0);
-  termios at_start{};
-  ASSERT_EQ(::tcgetattr(terminal, &at_start), 0);
-  termios editing = at_start;
+  // The line editor has the terminal in modes of its own by now; more
+  // changes are made here, as another editor might make them.
+  const termios& at_start = session.terminal_modes_at_start();
+  termios editing{};
+  ASSERT_EQ(::tcgetattr(terminal, &editing), 0);
   editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
   editing.c_cc[VMIN] = 1;
   editing.c_cc[VTIME] = 0;

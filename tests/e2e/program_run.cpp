@@ -124,8 +124,50 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
 namespace e2e {
 
+// The line editor's switches of the terminal's bracketed paste mode, which
+// the terminal does not show.
+constexpr std::string_view paste_mode_switches[] = {"\x1b[?2004h", "\x1b[?2004l"};
+
+// Takes what a terminal was sent, in pieces as they come, and keeps it
+// without carriage returns and without the bracketed paste switches. A
+// piece may end inside a switch: that part waits for the next piece.
+class ScreenFilter {
+ public:
+  void add(std::string_view piece, std::string& kept) {
+    pending_ += piece;
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+      const char byte = pending_[at];
+      if (byte == '\r') {
+        ++at;
+        continue;
+      }
+      if (byte == '\x1b') {
+        const std::string_view rest = std::string_view(pending_).substr(at);
+        std::size_t matched = 0;
+        bool may_match = false;
+        for (const std::string_view switch_text : paste_mode_switches) {
+          if (rest.starts_with(switch_text)) matched = switch_text.size();
+          if (switch_text.starts_with(rest)) may_match = true;
+        }
+        if (matched != 0) {
+          at += matched;
+          continue;
+        }
+        if (may_match) break;
+      }
+      kept += byte;
+      ++at;
+    }
+    pending_.erase(0, at);
+  }
+
+ private:
+  std::string pending_;
+};
+
 struct Session::Collector {
-  explicit Collector(int from) : descriptor(from), thread([this] { run(); }) {}
+  Collector(int from, bool keep_screen) : descriptor(from), filtered(keep_screen), thread([this] { run(); }) {}
   ~Collector() { stop(); }
 
   void run() {
@@ -140,7 +182,12 @@ struct Session::Collector {
       // A terminal's master side reads EIO once the program's side is gone.
       if (got <= 0) break;
       const std::lock_guard<std::mutex> lock(mutex);
-      data.append(block.data(), static_cast<std::size_t>(got));
+      const std::string_view piece(block.data(), static_cast<std::size_t>(got));
+      if (filtered) {
+        screen.add(piece, data);
+      } else {
+        data += piece;
+      }
       changed.notify_all();
     }
     const std::lock_guard<std::mutex> lock(mutex);
@@ -175,6 +222,8 @@ struct Session::Collector {
   }
 
   int descriptor;
+  bool filtered;
+  ScreenFilter screen;
   std::atomic<bool> stopping{false};
   std::mutex mutex;
   std::condition_variable changed;
@@ -203,7 +252,7 @@ void close_if_open(int& descriptor) {
 
 // The master side of a new pseudo-terminal, and its other side set up as
 // the session describes.
-void open_terminal(int& master, int& slave, std::string& slave_name) {
+void open_terminal(TerminalKind kind, int& master, int& slave, std::string& slave_name) {
   master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) throw std::runtime_error("no pty");
   char name[128];
@@ -213,8 +262,13 @@ void open_terminal(int& master, int& slave, std::string& slave_name) {
   if (slave < 0) throw std::runtime_error("cannot open the pty");
   termios settings{};
   if (::tcgetattr(slave, &settings) != 0) throw std::runtime_error("tcgetattr failed");
-  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (kind == TerminalKind::quiet) {
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  } else {
+    settings.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ICANON | ISIG;
+    settings.c_oflag |= OPOST | ONLCR;
+  }
   settings.c_cc[VINTR] = 0x03;
   settings.c_cc[VEOF] = 0x04;
   if (::tcsetattr(slave, TCSANOW, &settings) != 0) throw std::runtime_error("tcsetattr failed");
@@ -227,7 +281,7 @@ bool ends_with(const std::string& data, const std::string& text) {
 }  // namespace
 
 Session::Session(const std::vector<std::string>& command, const SessionOptions& options)
-    : terminal_(options.terminal) {
+    : terminal_(options.terminal != TerminalKind::none) {
   // A program that stops reading must not kill the tests that type to it.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -240,7 +294,8 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
   Pipe output;
   Pipe error;
   if (terminal_) {
-    open_terminal(input_, terminal_slave, terminal_name_);
+    open_terminal(options.terminal, input_, terminal_slave, terminal_name_);
+    if (::tcgetattr(terminal_slave, &terminal_modes_at_start_) != 0) throw std::runtime_error("tcgetattr failed");
   } else {
     input = make_pipe();
     input_ = input.write;
@@ -248,6 +303,22 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     if (options.output == OutputTo::captured || options.output == OutputTo::gone_reader) output = make_pipe();
     if (options.output == OutputTo::gone_reader) close_if_open(output.read);
   }
+
+  // The environment is made before the fork: after it, only
+  // async-signal-safe calls are allowed.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view text(*variable);
+    if (terminal_ && (text.starts_with("TERM=") || text.starts_with("INPUTRC="))) continue;
+    environment.emplace_back(text);
+  }
+  if (terminal_) {
+    environment.emplace_back("TERM=xterm");
+    environment.emplace_back("INPUTRC=/dev/null");
+  }
+  std::vector<char*> environment_pointers;
+  for (std::string& variable : environment) environment_pointers.push_back(variable.data());
+  environment_pointers.push_back(nullptr);
 
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -272,7 +343,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     }
     if (::chdir(options.folder.c_str()) != 0) ::_exit(127);
     if (!set_start_state(options.interrupt, options.limits)) ::_exit(127);
-    ::execvp(arguments[0], arguments.data());
+    ::execvpe(arguments[0], arguments.data(), environment_pointers.data());
     ::_exit(127);
   }
   child_ = child;
@@ -284,10 +355,10 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
   if (terminal_) {
     const int master_copy = ::fcntl(input_, F_DUPFD_CLOEXEC, 0);
     if (master_copy < 0) throw std::runtime_error("dup failed");
-    output_ = std::make_unique<Collector>(master_copy);
+    output_ = std::make_unique<Collector>(master_copy, true);
   } else {
-    if (output.read >= 0) output_ = std::make_unique<Collector>(output.read);
-    error_ = std::make_unique<Collector>(error.read);
+    if (output.read >= 0) output_ = std::make_unique<Collector>(output.read, false);
+    error_ = std::make_unique<Collector>(error.read, false);
   }
 }
 

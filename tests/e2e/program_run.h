@@ -2,6 +2,8 @@
 // given folder, with given bytes on standard input, capturing both outputs.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -57,14 +59,25 @@ enum class OutputTo {
   gone_reader,  // a pipe whose reader has gone before the program starts
 };
 
+// How the pseudo-terminal of a session is set up.
+enum class TerminalKind {
+  none,       // no terminal: pipes, as `output` says
+  quiet,      // the usual signal keys, but neither echo nor output processing:
+              // RunResult::out holds what the program wrote
+  as_a_user,  // as a person's terminal is: echo and output processing too,
+              // so RunResult::out holds what the screen was sent
+};
+
 struct SessionOptions {
   std::string folder;  // the current folder of the program
   OutputTo output = OutputTo::captured;
   // All three standard streams on a pseudo-terminal that is the program's
-  // controlling terminal, with its usual line editing and signal keys, but
-  // neither echo nor output processing, so that RunResult::out holds the
-  // bytes as written. `output` is not used then.
-  bool terminal = false;
+  // controlling terminal, with TERM=xterm and no line editor settings file
+  // (INPUTRC=/dev/null), so that the keys do the same everywhere. `output`
+  // is not used then. What the terminal shows is kept without carriage
+  // returns and without the line editor's switching of bracketed paste on
+  // and off, so that the texts of the dialogue stand in it as printed.
+  TerminalKind terminal = TerminalKind::none;
   InterruptAtStart interrupt = InterruptAtStart::at_default;
   std::vector<Limit> limits;
 };
@@ -108,6 +121,9 @@ class Session {
   // when the session has no terminal.
   const std::string& terminal_name() const { return terminal_name_; }
 
+  // The modes the terminal had when the program started.
+  const termios& terminal_modes_at_start() const { return terminal_modes_at_start_; }
+
   // The terminal goes away, as when its window is closed: its master side
   // is closed, and the program gets SIGHUP from the system.
   void hang_up();
@@ -125,6 +141,7 @@ class Session {
   int input_ = -1;  // write end of the input pipe, or the terminal's master side
   bool terminal_ = false;
   std::string terminal_name_;
+  termios terminal_modes_at_start_{};
   std::unique_ptr<Collector> output_;  // none when the output is not captured
   std::unique_ptr<Collector> error_;   // none on a terminal
 };

@@ -1,0 +1,126 @@
+// This file implements line editing at a POSIX terminal with GNU Readline:
+// the keys of the user's shell (and their ~/.inputrc), recall of the lines
+// typed earlier in the run, and Tab completion from the prompt's completer.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Readline's headers use FILE without including <cstdio> themselves.
+#include <readline/history.h>
+#include <readline/readline.h>
+
+#include "console/edited_prompt.h"
+#include "console/platform.h"
+
+namespace console::platform {
+namespace {
+
+// The completer of the prompt being answered, and the candidates of the
+// Tab being answered, which readline takes one by one.
+const Completer* prompt_completer = nullptr;
+std::vector<std::string> candidates;
+std::size_t next_candidate = 0;
+
+char* hand_out_candidate(const char*, int) {
+  while (next_candidate < candidates.size()) {
+    const std::string& candidate = candidates[next_candidate++];
+    // Readline's lines end at a NUL byte; an entry holding one cannot be
+    // put on the line whole, so it is not offered.
+    if (candidate.find('\0') != std::string::npos) continue;
+    // Readline frees what it is given with free().
+    return ::strdup(candidate.c_str());
+  }
+  return nullptr;
+}
+
+// Tab: the whole line up to the cursor is the text to complete (no word
+// breaks, no quotes), and the candidates replace it as they are: nothing
+// is quoted or appended, and readline's own file names are never offered
+// in their place.
+char** complete_line(const char* typed, int, int) {
+  rl_attempted_completion_over = 1;
+  rl_completion_suppress_append = 1;
+  rl_filename_quoting_desired = 0;
+  if (prompt_completer == nullptr || !*prompt_completer) return nullptr;
+  rl_filename_completion_desired = prompt_completer->paths ? 1 : 0;
+  // The first Tab only extends the line; any other use of the candidates
+  // (a second Tab, listing keys, menus) needs them all.
+  const Wanted wanted = rl_completion_type == '\t' ? Wanted::extension : Wanted::listing;
+  try {
+    candidates = prompt_completer->offer(typed, wanted);
+  } catch (...) {
+    // A completer that fails (out of memory, say) offers nothing: the line
+    // stays as typed, and Enter still answers the prompt.
+    candidates.clear();
+  }
+  next_candidate = 0;
+  if (candidates.empty()) return nullptr;
+  return rl_completion_matches(typed, hand_out_candidate);
+}
+
+// Readline edits multibyte characters by the locale's character type. The
+// console speaks UTF-8 whatever the environment says, so where the
+// environment's character type is another (LANG=C, no locale at all), the
+// C library's own UTF-8 one is used, for the character type alone.
+void use_utf8_characters() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+void set_up_readline() {
+  use_utf8_characters();
+  rl_readline_name = "licznik-wyrazow";  // for $if in ~/.inputrc
+  rl_instream = stdin;
+  rl_outstream = stdout;
+  // Readline would export LINES and COLUMNS to the environment; the run
+  // changes nothing around it.
+  rl_change_environment = 0;
+  // The whole line is one name or one word: no character breaks it.
+  rl_completer_word_break_characters = "";
+  rl_completer_quote_characters = nullptr;
+  rl_attempted_completion_function = complete_line;
+  // The history lives as long as the run: no file is read or written.
+  using_history();
+}
+
+}  // namespace
+
+bool edits_lines() noexcept {
+  static const bool both_terminals = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
+  return both_terminals;
+}
+
+bool read_edited_line(std::string_view prompt, const Completer& complete, std::string& line) {
+  static const bool set_up = (set_up_readline(), true);
+  (void)set_up;
+  // The earlier lines go out as printed text; readline draws the last one
+  // and the line typed after it.
+  const EditedPrompt split = split_for_editing(prompt, RL_PROMPT_START_IGNORE, RL_PROMPT_END_IGNORE);
+  write_output(split.earlier.data(), split.earlier.size());
+  prompt_completer = &complete;
+  // Readline catches the signals that end a run while it reads, puts the
+  // terminal back, and hands each on to the run's own handler.
+  char* const typed = ::readline(split.last_line.c_str());
+  prompt_completer = nullptr;
+  candidates.clear();
+  std::fflush(stdout);
+  if (typed == nullptr) return false;
+  try {
+    line.assign(typed);
+  } catch (...) {
+    std::free(typed);
+    throw;
+  }
+  std::free(typed);
+  if (!line.empty()) add_history(line.c_str());
+  return true;
+}
+
+}  // namespace console::platform
