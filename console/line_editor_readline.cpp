@@ -26,6 +26,7 @@ namespace {
 const Completer* prompt_completer = nullptr;
 std::vector<std::string> candidates;
 std::size_t next_candidate = 0;
+bool several_candidates = false;  // what the last Tab found
 
 char* hand_out_candidate(const char*, int) {
   while (next_candidate < candidates.size()) {
@@ -60,8 +61,27 @@ char** complete_line(const char* typed, int, int) {
     candidates.clear();
   }
   next_candidate = 0;
+  several_candidates = candidates.size() > 1;
   if (candidates.empty()) return nullptr;
   return rl_completion_matches(typed, hand_out_candidate);
+}
+
+// The Tab key: it completes the line, and when that left several
+// candidates, the Tab right after it lists them, also when the first one
+// extended the line (readline alone would want a third Tab then). After a
+// unique completion, such as a folder, the next Tab completes again.
+int complete_or_list(int, int) {
+  if (rl_last_func == complete_or_list && several_candidates) return rl_complete_internal('?');
+  several_candidates = false;
+  return rl_complete_internal(rl_completion_mode(rl_complete));
+}
+
+// Tab takes the rule above in the emacs and vi keymaps, unless the user's
+// ~/.inputrc gave it another command.
+void bind_tab() {
+  for (const Keymap keymap : {emacs_standard_keymap, vi_insertion_keymap}) {
+    if (rl_function_of_keyseq("\t", keymap, nullptr) == rl_complete) rl_bind_key_in_map('\t', complete_or_list, keymap);
+  }
 }
 
 // Readline edits multibyte characters by the locale's character type. The
@@ -88,6 +108,9 @@ void set_up_readline() {
   rl_attempted_completion_function = complete_line;
   // The history lives as long as the run: no file is read or written.
   using_history();
+  // The user's settings are read here, before Tab is bound.
+  rl_initialize();
+  bind_tab();
 }
 
 }  // namespace

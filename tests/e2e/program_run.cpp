@@ -272,6 +272,8 @@ void open_terminal(TerminalKind kind, int& master, int& slave, std::string& slav
   settings.c_cc[VINTR] = 0x03;
   settings.c_cc[VEOF] = 0x04;
   if (::tcsetattr(slave, TCSANOW, &settings) != 0) throw std::runtime_error("tcsetattr failed");
+  const winsize window{24, 80, 0, 0};
+  if (::ioctl(master, TIOCSWINSZ, &window) != 0) throw std::runtime_error("TIOCSWINSZ failed");
 }
 
 bool ends_with(const std::string& data, const std::string& text) {
@@ -293,9 +295,17 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
   Pipe input;
   Pipe output;
   Pipe error;
+  using Piped = SessionOptions::Piped;
   if (terminal_) {
-    open_terminal(options.terminal, input_, terminal_slave, terminal_name_);
+    open_terminal(options.terminal, master_, terminal_slave, terminal_name_);
     if (::tcgetattr(terminal_slave, &terminal_modes_at_start_) != 0) throw std::runtime_error("tcgetattr failed");
+    if (options.piped == Piped::input) {
+      input = make_pipe();
+      input_ = input.write;
+    } else {
+      input_ = master_;
+    }
+    if (options.piped == Piped::output) output = make_pipe();
   } else {
     input = make_pipe();
     input_ = input.write;
@@ -326,7 +336,9 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     // Only async-signal-safe calls from here to exec.
     if (terminal_) {
       if (::setsid() < 0 || ::ioctl(terminal_slave, TIOCSCTTY, 0) != 0) ::_exit(127);
-      for (int stream = 0; stream < 3; ++stream) ::dup2(terminal_slave, stream);
+      ::dup2(options.piped == Piped::input ? input.read : terminal_slave, STDIN_FILENO);
+      ::dup2(options.piped == Piped::output ? output.write : terminal_slave, STDOUT_FILENO);
+      ::dup2(terminal_slave, STDERR_FILENO);
     } else {
       ::dup2(input.read, STDIN_FILENO);
       ::dup2(error.write, STDERR_FILENO);
@@ -353,9 +365,15 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
   close_if_open(output.write);
   close_if_open(error.write);
   if (terminal_) {
-    const int master_copy = ::fcntl(input_, F_DUPFD_CLOEXEC, 0);
+    if (input_ != master_) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    const int master_copy = ::fcntl(master_, F_DUPFD_CLOEXEC, 0);
     if (master_copy < 0) throw std::runtime_error("dup failed");
-    output_ = std::make_unique<Collector>(master_copy, true);
+    if (options.piped == Piped::output) {
+      output_ = std::make_unique<Collector>(output.read, false);
+      error_ = std::make_unique<Collector>(master_copy, true);
+    } else {
+      output_ = std::make_unique<Collector>(master_copy, true);
+    }
   } else {
     if (output.read >= 0) output_ = std::make_unique<Collector>(output.read, false);
     error_ = std::make_unique<Collector>(error.read, false);
@@ -370,20 +388,28 @@ Session::~Session() {
   }
   output_.reset();
   error_.reset();
-  close_if_open(input_);
+  close_inputs();
 }
 
-bool Session::type(const std::string& bytes) {
+void Session::close_inputs() {
+  if (input_ != master_) close_if_open(input_);
+  input_ = -1;
+  close_if_open(master_);
+}
+
+bool Session::type(const std::string& bytes) { return write_to(input_, bytes); }
+
+bool Session::write_to(int descriptor, const std::string& bytes) {
   // The input is non-blocking: a program that stops reading without ending
   // fails the typing after a while instead of hanging the test.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size != 0) {
-    if (input_ < 0 || std::chrono::steady_clock::now() > deadline) return false;
-    const ssize_t written = ::write(input_, data, size);
+    if (descriptor < 0 || std::chrono::steady_clock::now() > deadline) return false;
+    const ssize_t written = ::write(descriptor, data, size);
     if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
-      pollfd request{input_, POLLOUT, 0};
+      pollfd request{descriptor, POLLOUT, 0};
       ::poll(&request, 1, 20);
       continue;
     }
@@ -395,7 +421,7 @@ bool Session::type(const std::string& bytes) {
 }
 
 void Session::end_input() {
-  if (terminal_) {
+  if (input_ == master_) {
     type("\x04");
   } else {
     close_if_open(input_);
@@ -407,6 +433,11 @@ bool Session::wait_for_output(const std::string& text, std::chrono::milliseconds
   return output_->wait(limit, [&text](const std::string& data) { return ends_with(data, text); });
 }
 
+bool Session::wait_for_output_containing(const std::string& text, std::chrono::milliseconds limit) {
+  if (!output_) return false;
+  return output_->wait(limit, [&text](const std::string& data) { return data.find(text) != std::string::npos; });
+}
+
 bool Session::wait_for_output_size(std::size_t size, std::chrono::milliseconds limit) {
   if (!output_) return false;
   return output_->wait(limit, [size](const std::string& data) { return data.size() >= size; });
@@ -414,7 +445,7 @@ bool Session::wait_for_output_size(std::size_t size, std::chrono::milliseconds l
 
 void Session::interrupt() {
   if (terminal_) {
-    type("\x03");
+    write_to(master_, "\x03");
   } else {
     ::kill(child_, SIGINT);
   }
@@ -431,7 +462,12 @@ void Session::send_signal(int number) { ::kill(child_, number); }
 void Session::hang_up() {
   if (!terminal_) return;
   stop_reading_output();
-  close_if_open(input_);
+  close_inputs();
+}
+
+void Session::resize_terminal(unsigned short columns, unsigned short lines) {
+  const winsize window{lines, columns, 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &window);
 }
 
 RunResult Session::finish(std::chrono::seconds limit) {

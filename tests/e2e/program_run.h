@@ -77,7 +77,14 @@ struct SessionOptions {
   // is not used then. What the terminal shows is kept without carriage
   // returns and without the line editor's switching of bracketed paste on
   // and off, so that the texts of the dialogue stand in it as printed.
+  // The window is 80 columns wide and 24 lines high.
   TerminalKind terminal = TerminalKind::none;
+  // With a terminal, one of standard input and standard output may be a
+  // pipe instead. A piped input takes what is typed, the terminal only its
+  // keys; a piped output is RunResult::out, and RunResult::err is then what
+  // the terminal shows.
+  enum class Piped { none, input, output };
+  Piped piped = Piped::none;
   InterruptAtStart interrupt = InterruptAtStart::at_default;
   std::vector<Limit> limits;
 };
@@ -106,6 +113,8 @@ class Session {
   // `size` bytes; false when the program ended first or time ran out.
   bool wait_for_output(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
   bool wait_for_output_size(std::size_t size, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Waits until the output so far holds `text` anywhere.
+  bool wait_for_output_containing(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   // Ctrl+C: the interrupt key typed on the terminal, or else SIGINT sent to
   // the program.
@@ -116,6 +125,9 @@ class Session {
   void stop_reading_output();
 
   void send_signal(int number);
+
+  // The terminal's window gets a new size, as when it is resized.
+  void resize_terminal(unsigned short columns, unsigned short lines);
 
   // The name of the terminal's program side, for looking at its modes; empty
   // when the session has no terminal.
@@ -135,10 +147,14 @@ class Session {
  private:
   struct Collector;  // reads one stream on a thread of its own
 
+  bool write_to(int descriptor, const std::string& bytes);
+  void close_inputs();
+
   int child_ = -1;
   bool ended_ = false;
   RunResult result_;
-  int input_ = -1;  // write end of the input pipe, or the terminal's master side
+  int input_ = -1;   // write end of the input pipe, or the terminal's master side
+  int master_ = -1;  // the terminal's master side, for its keys; -1 without one
   bool terminal_ = false;
   std::string terminal_name_;
   termios terminal_modes_at_start_{};
