@@ -10,7 +10,8 @@ median of the runs after a warm-up, shown with its min and max, next to
 ratio holds where the absolute times do not.
 
 Prints one table and writes the same figures to bench-results.csv in the
-build folder. Never part of the test suite.
+build folder, then times the first Tab at the search prompt on the 100 MiB
+text (bench/first_tab.py). Never part of the test suite.
 
     python3 bench/run_bench.py [--sizes 1,10,100,400] [--runs 7] [--program PATH]
 """
@@ -24,12 +25,19 @@ import statistics
 import subprocess
 import sys
 
+import first_tab
+
 MIB = 1 << 20
 PAGE = MIB  # the files are made of whole pages of generated text
 DISTINCT_PAGES = 16
 SEED = 20240611
 GENERATOR_VERSION = "2"  # bump when the text changes, so that old files are remade
 SEARCHED_WORD = "się"
+# What is typed before the first Tab at the search prompt: an empty line, a
+# frequent first letter, longer prefixes, a letter case that is rare, a word
+# whose forms all share more than the prefix (the whole text is searched),
+# and a prefix found nowhere.
+TAB_PREFIXES = ["", "p", "prz", "się", "zaż", "Zaż", "pięćs", "xyz"]
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -301,6 +309,12 @@ def main():
           f"word searched for: {SEARCHED_WORD}")
     print(f"figures written to {csv_path}")
     print_targets(rows)
+
+    # The first Tab at the search prompt, on the 100 MiB text when it was
+    # measured, or else on the largest one.
+    tab_size = 100 if 100 in sizes else max(sizes)
+    times = first_tab.measure_first_tab(program, data_dir, names[tab_size], TAB_PREFIXES, options.runs)
+    first_tab.print_first_tab(times, tab_size)
 
 
 def measure_size(runner, program, data_dir, name, typed, size, runs):
