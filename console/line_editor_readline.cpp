@@ -87,11 +87,15 @@ void bind_tab() {
 // Readline edits multibyte characters by the locale's character type. The
 // console speaks UTF-8 whatever the environment says, so where the
 // environment's character type is another (LANG=C, no locale at all), the
-// C library's own UTF-8 one is used, for the character type alone.
+// C library's own UTF-8 one is used, for the character type alone: the
+// run sets no other category. Readline takes the character type from the
+// environment again when it starts, so the environment is made to say the
+// same; no program is started after this.
 void use_utf8_characters() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
+  if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0) return;
+  ::unsetenv("LC_ALL");
+  ::setenv("LC_CTYPE", "C.UTF-8", 1);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void set_up_readline() {

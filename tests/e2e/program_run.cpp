@@ -319,12 +319,15 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view text(*variable);
-    if (terminal_ && (text.starts_with("TERM=") || text.starts_with("INPUTRC="))) continue;
+    const bool replaced = text.starts_with("TERM=") || text.starts_with("INPUTRC=") || text.starts_with("LANG=") ||
+                          text.starts_with("LC_ALL=") || text.starts_with("LC_CTYPE=");
+    if (terminal_ && replaced) continue;
     environment.emplace_back(text);
   }
   if (terminal_) {
     environment.emplace_back("TERM=xterm");
     environment.emplace_back("INPUTRC=/dev/null");
+    environment.emplace_back("LANG=C");
   }
   std::vector<char*> environment_pointers;
   for (std::string& variable : environment) environment_pointers.push_back(variable.data());

@@ -73,7 +73,9 @@ struct SessionOptions {
   OutputTo output = OutputTo::captured;
   // All three standard streams on a pseudo-terminal that is the program's
   // controlling terminal, with TERM=xterm and no line editor settings file
-  // (INPUTRC=/dev/null), so that the keys do the same everywhere. `output`
+  // (INPUTRC=/dev/null), so that the keys do the same everywhere, and in
+  // the C locale, as on a machine with none set up: Polish letters are then
+  // edited by the program's own choice of UTF-8. `output`
   // is not used then. What the terminal shows is kept without carriage
   // returns and without the line editor's switching of bracketed paste on
   // and off, so that the texts of the dialogue stand in it as printed.
