@@ -12,7 +12,7 @@
 
 namespace console::platform {
 
-// Called once before any other function here. See console::prepare.
+// Called once before any other function here. See console::set_up_streams.
 void prepare_streams(int failure_status);
 
 // Writes all of `data` to standard output, retrying short writes. Throws
@@ -34,6 +34,9 @@ bool edits_lines() noexcept;
 // before must be flushed first. Returns false at the end of input. Throws
 // GeneralFailure on an error.
 bool read_edited_line(std::string_view prompt, const Completer& complete, std::string& line);
+
+// Whether an interrupt ended the command whose std::system status this is.
+bool ended_by_interrupt(int command_status) noexcept;
 
 bool output_is_terminal() noexcept;
 bool error_is_terminal() noexcept;

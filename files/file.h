@@ -28,7 +28,9 @@ class OpenFile {
   bool is_open() const noexcept { return descriptor_ >= 0; }
 
  private:
-  friend struct FileAccess;
+  friend struct OpenResult open(std::string_view path);
+  friend struct ReadResult read(OpenFile& file);
+  friend int close(OpenFile& file) noexcept;
   int descriptor_ = -1;
 };
 
