@@ -167,8 +167,8 @@ struct KeyCase {
 void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 
 const KeyCase key_cases[] = {
-    {"CtrlCAtFileName", "", say::file_prompt, "\x03", "przerwano (Ctrl+C)"},
-    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "przerwano (Ctrl+C)"},
+    {"CtrlCAtFileName", "", say::file_prompt, "\x03", say::interruption},
+    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", say::interruption},
     {"CtrlDAtFileName", "", say::file_prompt, "\x04", "standardowe wejście"},
     {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "standardowe wejście"},
 };
