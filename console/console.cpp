@@ -52,7 +52,7 @@ std::string_view last_colour(std::string_view text) noexcept {
 
 }  // namespace
 
-void set_up_streams(int failure_status) { platform::prepare_streams(failure_status); }
+void set_up_streams(int failure_status) { platform::set_up_streams(failure_status); }
 
 void write_value(std::string_view text) {
   output().put(text.data(), text.size());

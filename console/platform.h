@@ -13,7 +13,7 @@
 namespace console::platform {
 
 // Called once before any other function here. See console::set_up_streams.
-void prepare_streams(int failure_status);
+void set_up_streams(int failure_status);
 
 // Writes all of `data` to standard output, retrying short writes. Throws
 // GeneralFailure when the stream refuses it.

@@ -213,7 +213,7 @@ void ignore(int number) {
 
 }  // namespace
 
-void prepare_streams(int failure_status) {
+void set_up_streams(int failure_status) {
   exit_status_on_ending = failure_status;
   stdout_is_terminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
   stderr_is_terminal = ::isatty(STDERR_FILENO) ? 1 : 0;

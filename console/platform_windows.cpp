@@ -41,7 +41,7 @@ constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 constexpr int error_descriptor = 2;
 
-// Set once in prepare_streams, before the interrupt handler is installed.
+// Set once in set_up_streams, before the interrupt handler is installed.
 volatile LONG exit_status_on_interrupt = 1;
 HANDLE input_console = nullptr;   // the console handles, or null for a file or pipe
 HANDLE output_console = nullptr;
@@ -365,7 +365,7 @@ void enable_colour_sequences(HANDLE console) noexcept {
 
 }  // namespace
 
-void prepare_streams(int failure_status) {
+void set_up_streams(int failure_status) {
   exit_status_on_interrupt = failure_status;
   input_console = console_or_null(STD_INPUT_HANDLE);
   output_console = console_or_null(STD_OUTPUT_HANDLE);

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "errors/general_failure.h"
 #include "dialogue/file_selection.h"
 #include "dialogue/state.h"
 #include "dialogue/text_cleaning.h"
 #include "dialogue/word_search.h"
+#include "errors/general_failure.h"
 
 namespace dialogue {
 namespace {

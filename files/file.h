@@ -39,7 +39,7 @@ struct OpenResult {
   int error_number = 0;  // the system's error number when it did not open
 };
 
-// `open`(path, "r", encoding "UTF-8"): opens the file for reading.
+// Opens the file at `path` for reading; its text is read as UTF-8.
 OpenResult open(std::string_view path);
 
 enum class ReadFailure {
@@ -55,12 +55,12 @@ struct ReadResult {
   text::Utf8Result utf8;
 };
 
-// `read`: the whole content of the file as strict UTF-8, with CR LF and
+// Reads the whole content of the file as strict UTF-8, with CR LF and
 // lone CR turned into LF. The text is read into one buffer sized from the
 // file's size where the system knows it.
 ReadResult read(OpenFile& file);
 
-// `close`: returns 0, or the system's error number.
+// Closes the file: 0, or the system's error number.
 int close(OpenFile& file) noexcept;
 
 }  // namespace files
