@@ -35,6 +35,10 @@ int close_descriptor(int descriptor) noexcept;
 // touched, as they always do.
 void prepare_buffer(char* data, std::size_t size) noexcept;
 
+// The length of the drive that `typed` starts with ("C:" of "C:notatki"),
+// or 0 where it starts with none or the platform has no drives.
+std::size_t drive_length(std::string_view typed) noexcept;
+
 // The platform's table of content types in the mime.types format, or null
 // where the platform has none.
 const char* type_table_file() noexcept;

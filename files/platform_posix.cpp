@@ -54,6 +54,8 @@ void prepare_buffer([[maybe_unused]] char* data, [[maybe_unused]] std::size_t si
 #endif
 }
 
+std::size_t drive_length(std::string_view) noexcept { return 0; }
+
 const char* type_table_file() noexcept { return "/etc/mime.types"; }
 
 }  // namespace files::platform

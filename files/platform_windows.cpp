@@ -57,6 +57,13 @@ int close_descriptor(int descriptor) noexcept { return ::_close(descriptor); }
 // The pages of the buffer come as they are touched.
 void prepare_buffer(char*, std::size_t) noexcept {}
 
+std::size_t drive_length(std::string_view typed) noexcept {
+  const auto is_letter = [](char character) {
+    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+  };
+  return typed.size() >= 2 && typed[1] == ':' && is_letter(typed[0]) ? 2 : 0;
+}
+
 // Content types come from the built-in table alone.
 const char* type_table_file() noexcept { return nullptr; }
 
