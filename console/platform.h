@@ -35,9 +35,6 @@ bool edits_lines() noexcept;
 // GeneralFailure on an error.
 bool read_edited_line(std::string_view prompt, const Completer& complete, std::string& line);
 
-// Whether an interrupt ended the command whose std::system status this is.
-bool ended_by_interrupt(int command_status) noexcept;
-
 bool output_is_terminal() noexcept;
 bool error_is_terminal() noexcept;
 
@@ -54,5 +51,8 @@ void note_colour(std::string_view sequence) noexcept;
 // run started, if the run is in its foreground. Every ending does this
 // before its diagnostic.
 void restore_terminal() noexcept;
+
+// Whether an interrupt ended the command whose std::system status this is.
+bool ended_by_interrupt(int command_status) noexcept;
 
 }  // namespace console::platform

@@ -304,13 +304,6 @@ bool edits_lines() noexcept { return false; }
 // Not called while edits_lines says no.
 bool read_edited_line(std::string_view, const Completer&, std::string&) { return false; }
 
-// While `system` waits, it ignores SIGINT itself, so an interrupt sent to
-// this process alone in that moment is lost; Ctrl+C at the terminal
-// reaches the interpreter as well, and its end by the interrupt tells.
-bool ended_by_interrupt(int command_status) noexcept {
-  return command_status != -1 && WIFSIGNALED(command_status) && WTERMSIG(command_status) == SIGINT;
-}
-
 bool output_is_terminal() noexcept { return stdout_is_terminal != 0; }
 bool error_is_terminal() noexcept { return stderr_is_terminal != 0; }
 
@@ -327,5 +320,12 @@ void note_colour(std::string_view sequence) noexcept {
 }
 
 void restore_terminal() noexcept { put_back_modes_at_start(); }
+
+// While `system` waits, it ignores SIGINT itself, so an interrupt sent to
+// this process alone in that moment is lost; Ctrl+C at the terminal
+// reaches the interpreter as well, and its end by the interrupt tells.
+bool ended_by_interrupt(int command_status) noexcept {
+  return command_status != -1 && WIFSIGNALED(command_status) && WTERMSIG(command_status) == SIGINT;
+}
 
 }  // namespace console::platform

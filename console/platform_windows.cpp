@@ -406,10 +406,6 @@ bool read_edited_line(std::string_view prompt, const Completer& complete, std::s
   return editor.read(input_console, output_console, prompt, complete, line);
 }
 
-// The command interpreter gets Ctrl+C as well, and the handler ends the
-// run for it.
-bool ended_by_interrupt(int) noexcept { return false; }
-
 bool output_is_terminal() noexcept { return output_console != nullptr; }
 bool error_is_terminal() noexcept { return error_console != nullptr; }
 
@@ -425,5 +421,9 @@ void write_error(std::string_view text) noexcept {
 // are the ones it had: nothing to remember or put back.
 void note_colour(std::string_view) noexcept {}
 void restore_terminal() noexcept {}
+
+// The command interpreter gets Ctrl+C as well, and the handler ends the
+// run for it.
+bool ended_by_interrupt(int) noexcept { return false; }
 
 }  // namespace console::platform
