@@ -1,6 +1,6 @@
-// The fuzz targets that hold each fast implementation of a text algorithm
-// against the plain one: the plain implementation, the fast ones, and the
-// way a disagreement ends the run.
+// This file defines what the fuzz targets that hold each fast
+// implementation of a text algorithm against the plain one share: the plain
+// implementation, the fast ones, and the way a disagreement ends the run.
 #pragma once
 
 #include <cstdio>
