@@ -308,7 +308,6 @@ def main():
     print(f"non-ASCII bytes in the text: {non_ascii_share(os.path.join(data_dir, names[sizes[0]])):.1%}, "
           f"word searched for: {SEARCHED_WORD}")
     print(f"figures written to {csv_path}")
-    print_targets(rows)
 
     # The first Tab at the search prompt, on the 100 MiB text when it was
     # measured, or else on the largest one.
@@ -371,30 +370,6 @@ def print_row_group(rows, first):
         wc_text = f"{row['wc_median_s'] * 1e3:.1f} ({row['wc_min_s'] * 1e3:.1f}-{row['wc_max_s'] * 1e3:.1f})"
         print(f"| {str(row['size_mib']) + ' MiB':7} | {row['output']:9} | {time_text:25} | "
               f"{row['mb_per_s']:6.0f} | {rss_text:19} | {wc_text:19} | {row['times_wc']:7.1f} |", flush=True)
-
-
-def print_targets(rows):
-    """The goals: time at 100 MiB to a pipe, memory at every size, linearity."""
-    def find(size, output):
-        return next((r for r in rows if r["size_mib"] == size and r["output"] == output), None)
-
-    print()
-    at_100 = find(100, "pipe")
-    if at_100:
-        verdict = "met" if at_100["times_wc"] <= 20 else "MISSED"
-        print(f"time, 100 MiB to a pipe: {at_100['times_wc']:.1f}x wc -l (goal 20x, stretch 15x): {verdict}")
-    worst = max(rows, key=lambda r: r["peak_rss_mib"] - (1.1 * r["size_mib"] + 8))
-    over = worst["peak_rss_mib"] - (1.1 * worst["size_mib"] + 8)
-    verdict = "met" if over <= 0 else "MISSED"
-    print(f"memory: peak RSS at most 1.1x the size + 8 MiB at every size; closest {worst['size_mib']} MiB "
-          f"({worst['output']}): {worst['peak_rss_mib']:.1f} MiB, {-over:.1f} MiB to spare: {verdict}")
-    for output in ("pipe", "/dev/null"):
-        small, large = find(10, output), find(400, output)
-        if small and large:
-            ratio = (large["median_s"] / 400) / (small["median_s"] / 10)
-            verdict = "met" if ratio <= 1.3 else "MISSED"
-            print(f"linearity ({output}): time per MiB at 400 MiB is {ratio:.2f}x that at 10 MiB "
-                  f"(goal 1.3x): {verdict}")
 
 
 if __name__ == "__main__":

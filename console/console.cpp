@@ -3,13 +3,13 @@
 // more input than the line it returns.
 #include "console/console.h"
 
-#include <cstring>
-#include <vector>
+#include <cstdlib>
 
-#include "console/diagnostic_text.h"
-#include "console/general_failure.h"
 #include "console/line_reader.h"
+#include "console/output_buffer.h"
 #include "console/platform.h"
+#include "errors/diagnostic_text.h"
+#include "errors/general_failure.h"
 
 namespace console {
 namespace {
@@ -18,55 +18,8 @@ namespace {
 // large text, and a pipe's reader gets full pieces.
 constexpr std::size_t output_capacity = 1 << 20;
 
-class OutputBuffer {
- public:
-  void put(const char* data, std::size_t size) {
-    if (size <= output_capacity - used_ && size < output_capacity / 2) {
-      std::memcpy(bytes() + used_, data, size);
-      used_ += size;
-      return;
-    }
-    put_large(data, size);
-  }
-
-  void flush() {
-    // The buffer counts as empty before the write, so that a failed write
-    // is not tried again by a later flush on the way out.
-    const std::size_t size = used_;
-    used_ = 0;
-    if (size != 0) platform::write_output(bytes(), size);
-  }
-
- private:
-  char* bytes() {
-    if (storage_.empty()) storage_.resize(output_capacity);
-    return storage_.data();
-  }
-
-  // A large piece, of half the buffer or more, is sent straight from where
-  // it lies, after what is buffered: copying it would only cost time. A
-  // smaller one that does not fit fills the buffer up, which is sent, and
-  // the rest starts it anew.
-  void put_large(const char* data, std::size_t size) {
-    if (size >= output_capacity / 2) {
-      flush();
-      platform::write_output(data, size);
-      return;
-    }
-    const std::size_t room = output_capacity - used_;
-    std::memcpy(bytes() + used_, data, room);
-    used_ += room;
-    flush();
-    std::memcpy(bytes(), data + room, size - room);
-    used_ = size - room;
-  }
-
-  std::vector<char> storage_;
-  std::size_t used_ = 0;
-};
-
 OutputBuffer& output() {
-  static OutputBuffer buffer;
+  static OutputBuffer buffer(platform::write_output, output_capacity);
   return buffer;
 }
 
@@ -99,7 +52,7 @@ std::string_view last_colour(std::string_view text) noexcept {
 
 }  // namespace
 
-void prepare(int failure_status) { platform::prepare_streams(failure_status); }
+void set_up_streams(int failure_status) { platform::set_up_streams(failure_status); }
 
 void write_value(std::string_view text) {
   output().put(text.data(), text.size());
@@ -108,11 +61,10 @@ void write_value(std::string_view text) {
   }
 }
 
-// The bracketed form of a large list comes in pieces the size of the
-// output buffer, which go out straight from the form's own buffer.
-void write_value(const text::WordList& list) {
-  text::write_bracketed(
-      list, [](std::string_view piece) { output().put(piece.data(), piece.size()); }, output_capacity);
+// A large text comes in pieces the size of the output buffer, which go out
+// straight from the writer's own buffer.
+void write_value(const PieceWriter& writer) {
+  writer([](std::string_view piece) { output().put(piece.data(), piece.size()); }, output_capacity);
 }
 
 void write_line_end() { output().put("\n", 1); }
@@ -131,12 +83,19 @@ std::string input(std::string_view prompt, const Completer& complete) {
     got_line = standard_input().read_line(line);
   }
   if (!got_line) {
-    throw GeneralFailure("standardowe wejście się skończyło, zanim padła odpowiedź");
+    throw errors::GeneralFailure("standardowe wejście się skończyło, zanim padła odpowiedź");
   }
   return line;
 }
 
 void flush() { output().flush(); }
+
+void run_command(const char* command) {
+  flush();
+  if (platform::ended_by_interrupt(std::system(command))) {
+    throw errors::GeneralFailure(std::string(errors::interrupted));
+  }
+}
 
 void report_failure(std::string_view what) noexcept {
   // What was printed before the failure still reaches the user, and a
@@ -151,7 +110,7 @@ void report_failure(std::string_view what) noexcept {
   std::string line;
   try {
     if (platform::error_is_terminal()) line += '\n';
-    line += diagnostic_prefix;
+    line += errors::diagnostic_prefix;
     line += what;
     line += '\n';
   } catch (...) {

@@ -2,12 +2,11 @@
 // way the dialogue talks to the user, and the process-wide console set-up.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "text/word_list.h"
 
 namespace console {
 
@@ -18,15 +17,23 @@ namespace console {
 // colour until the run goes on; a reader that went away, or a file size
 // limit, gives a write error rather than a silent death; and large output
 // gets large pipe buffers.
-void prepare(int failure_status);
+void set_up_streams(int failure_status);
 
-// The text form of each kind of value `print` takes.
+// Receives a text piece by piece, in order.
+using PieceSink = std::function<void(std::string_view piece)>;
+
+// Writes a text of its own in pieces to the sink it is given, each of
+// about `piece_size` bytes and none ending inside a character. A text too
+// large to be built whole before it is printed goes to `print` this way.
+using PieceWriter = std::function<void(const PieceSink& sink, std::size_t piece_size)>;
+
+// What `print` does with each kind of value it takes.
 void write_value(std::string_view text);
-void write_value(const text::WordList& list);
+void write_value(const PieceWriter& writer);
 void write_line_end();
 
-// Writes the text form of each value, one space between neighbours, then a
-// line feed. Output is buffered; `input` and `flush` send it on.
+// Writes each value, a text or the pieces of a writer, one space between
+// neighbours, then a line feed. Output is buffered; `input` and `flush` send it on.
 template <typename... Values>
 void print(const Values&... values) {
   static_assert(sizeof...(Values) >= 1 && sizeof...(Values) <= 3, "print takes one to three values");
@@ -70,6 +77,11 @@ std::string input(std::string_view prompt, const Completer& complete = {});
 
 // Sends all buffered output on. Throws GeneralFailure on a write error.
 void flush();
+
+// Runs `command` with the system's command interpreter, as std::system
+// does, with output flushed before. Its result does not matter, but an
+// interrupt that ended it ends the run: then it throws GeneralFailure.
+void run_command(const char* command);
 
 // Writes the diagnostic line of the general failure path to standard error,
 // after sending on what output is still buffered. The terminal gets back

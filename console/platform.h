@@ -12,8 +12,8 @@
 
 namespace console::platform {
 
-// Called once before any other function here. See console::prepare.
-void prepare_streams(int failure_status);
+// Called once before any other function here. See console::set_up_streams.
+void set_up_streams(int failure_status);
 
 // Writes all of `data` to standard output, retrying short writes. Throws
 // GeneralFailure when the stream refuses it.
@@ -51,5 +51,8 @@ void note_colour(std::string_view sequence) noexcept;
 // run started, if the run is in its foreground. Every ending does this
 // before its diagnostic.
 void restore_terminal() noexcept;
+
+// Whether an interrupt ended the command whose std::system status this is.
+bool ended_by_interrupt(int command_status) noexcept;
 
 }  // namespace console::platform

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,10 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/diagnostic_text.h"
-#include "console/error_text.h"
-#include "console/general_failure.h"
 #include "console/platform.h"
+#include "errors/diagnostic_text.h"
+#include "errors/error_text.h"
+#include "errors/general_failure.h"
 
 namespace console::platform {
 namespace {
@@ -127,13 +128,13 @@ extern "C" void on_ending(int number) {
     size += taken;
   };
   if (stderr_is_terminal != 0) append("\n");
-  append(diagnostic_prefix);
+  append(errors::diagnostic_prefix);
   for (const Ending& ending : endings) {
     if (ending.number != number) continue;
     if (ending.name.empty()) {
-      append(interrupted);
+      append(errors::interrupted);
     } else {
-      append(ended_by_signal);
+      append(errors::ended_by_signal);
       append(ending.name);
     }
   }
@@ -212,7 +213,7 @@ void ignore(int number) {
 
 }  // namespace
 
-void prepare_streams(int failure_status) {
+void set_up_streams(int failure_status) {
   exit_status_on_ending = failure_status;
   stdout_is_terminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
   stderr_is_terminal = ::isatty(STDERR_FILENO) ? 1 : 0;
@@ -275,9 +276,9 @@ void write_output(const char* data, std::size_t size) {
         wait_ready(STDOUT_FILENO, POLLOUT);
         continue;
       }
-      throw GeneralFailure("nie można pisać na standardowe wyjście: " + describe_error(error_number));
+      throw errors::GeneralFailure("nie można pisać na standardowe wyjście: " + errors::describe_error(error_number));
     }
-    if (written == 0) throw GeneralFailure("nie można pisać na standardowe wyjście: zapis niczego nie przyjął");
+    if (written == 0) throw errors::GeneralFailure("nie można pisać na standardowe wyjście: zapis niczego nie przyjął");
     data += written;
     size -= static_cast<std::size_t>(written);
   }
@@ -293,7 +294,7 @@ std::size_t read_input(char* buffer, std::size_t capacity) {
       wait_ready(STDIN_FILENO, POLLIN);
       continue;
     }
-    throw GeneralFailure("nie można czytać ze standardowego wejścia: " + describe_error(error_number));
+    throw errors::GeneralFailure("nie można czytać ze standardowego wejścia: " + errors::describe_error(error_number));
   }
 }
 
@@ -313,5 +314,12 @@ void note_colour(std::string_view sequence) noexcept {
 }
 
 void restore_terminal() noexcept { put_back_modes_at_start(); }
+
+// While `system` waits, it ignores SIGINT itself, so an interrupt sent to
+// this process alone in that moment is lost; Ctrl+C at the terminal
+// reaches the interpreter as well, and its end by the interrupt tells.
+bool ended_by_interrupt(int command_status) noexcept {
+  return command_status != -1 && WIFSIGNALED(command_status) && WTERMSIG(command_status) == SIGINT;
+}
 
 }  // namespace console::platform

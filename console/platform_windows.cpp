@@ -23,11 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "console/diagnostic_text.h"
-#include "console/error_text.h"
-#include "console/general_failure.h"
 #include "console/platform.h"
 #include "console/tab_completion.h"
+#include "console/utf8_boundary.h"
+#include "errors/diagnostic_text.h"
+#include "errors/error_text.h"
+#include "errors/general_failure.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
@@ -40,7 +41,7 @@ constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 constexpr int error_descriptor = 2;
 
-// Set once in prepare_streams, before the interrupt handler is installed.
+// Set once in set_up_streams, before the interrupt handler is installed.
 volatile LONG exit_status_on_interrupt = 1;
 HANDLE input_console = nullptr;   // the console handles, or null for a file or pipe
 HANDLE output_console = nullptr;
@@ -57,48 +58,25 @@ HANDLE console_or_null(DWORD which) noexcept {
 // the same meaning where there is one.
 std::string describe_system_error(DWORD error) {
   switch (error) {
-    case ERROR_ACCESS_DENIED: return describe_error(EACCES);
-    case ERROR_INVALID_HANDLE: return describe_error(EBADF);
+    case ERROR_ACCESS_DENIED: return errors::describe_error(EACCES);
+    case ERROR_INVALID_HANDLE: return errors::describe_error(EBADF);
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return describe_error(ENOMEM);
+    case ERROR_OUTOFMEMORY: return errors::describe_error(ENOMEM);
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA: return describe_error(EPIPE);
+    case ERROR_NO_DATA: return errors::describe_error(EPIPE);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return describe_error(ENOSPC);
+    case ERROR_HANDLE_DISK_FULL: return errors::describe_error(ENOSPC);
     default: break;
   }
   return "błąd systemu Windows " + std::to_string(error);
 }
 
 [[noreturn]] void fail_output(const std::string& reason) {
-  throw GeneralFailure("nie można pisać na standardowe wyjście: " + reason);
+  throw errors::GeneralFailure("nie można pisać na standardowe wyjście: " + reason);
 }
 
 [[noreturn]] void fail_input(const std::string& reason) {
-  throw GeneralFailure("nie można czytać ze standardowego wejścia: " + reason);
-}
-
-bool is_continuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80; }
-
-// The length of the UTF-8 sequence that `lead` starts, or 1 for a byte
-// that starts none.
-std::size_t sequence_length(unsigned char lead) noexcept {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
-
-// How many bytes at the end of `text` begin a sequence that the text does
-// not finish: they wait for the rest, which may come with the next write.
-std::size_t unfinished_tail(std::string_view text) noexcept {
-  const std::size_t look = std::min<std::size_t>(text.size(), 3);
-  for (std::size_t back = 1; back <= look; ++back) {
-    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-    if (is_continuation(byte)) continue;
-    return sequence_length(byte) > back ? back : 0;
-  }
-  return 0;
+  throw errors::GeneralFailure("nie można czytać ze standardowego wejścia: " + reason);
 }
 
 // Writes UTF-16 text to a console, all of it.
@@ -124,12 +102,7 @@ bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
   std::array<wchar_t, 8192> units{};
   while (!text.empty()) {
     // A piece that ends at a character's end, so that no character is cut.
-    std::size_t size = std::min<std::size_t>(text.size(), units.size());
-    if (size < text.size()) {
-      std::size_t end = size;
-      while (end + 3 > size && is_continuation(static_cast<unsigned char>(text[end]))) --end;
-      if (!is_continuation(static_cast<unsigned char>(text[end]))) size = end;
-    }
+    const std::size_t size = character_boundary(text, std::min<std::size_t>(text.size(), units.size()));
     const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(size), units.data(),
                                             static_cast<int>(units.size()));
     if (count <= 0) return false;
@@ -139,43 +112,10 @@ bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
   return true;
 }
 
-// What goes to a console: a character cut between two writes is held back
-// until its rest comes. What is held at the end of the run goes out then,
-// as the replacement character that it is.
-class ConsoleOutput {
- public:
-  ~ConsoleOutput() {
-    if (console_ != nullptr && !held_.empty()) write_console_utf8(console_, held_);
-  }
-
-  void write(HANDLE console, std::string_view text) {
-    console_ = console;
-    if (!held_.empty()) {
-      const std::size_t wanted = sequence_length(static_cast<unsigned char>(held_[0]));
-      while (held_.size() < wanted && !text.empty() && is_continuation(static_cast<unsigned char>(text[0]))) {
-        held_ += text[0];
-        text.remove_prefix(1);
-      }
-      if (held_.size() < wanted && text.empty()) return;
-      const std::string piece = std::move(held_);
-      held_.clear();
-      if (!write_console_utf8(console, piece)) fail_output(describe_system_error(::GetLastError()));
-    }
-    const std::size_t tail = unfinished_tail(text);
-    if (!write_console_utf8(console, text.substr(0, text.size() - tail))) {
-      fail_output(describe_system_error(::GetLastError()));
-    }
-    held_.assign(text.substr(text.size() - tail));
-  }
-
- private:
-  HANDLE console_ = nullptr;
-  std::string held_;
-};
-
-ConsoleOutput& console_output() {
-  static ConsoleOutput output;
-  return output;
+// Writes UTF-8 text to a console, or throws. Every write ends at a
+// character's end: the output buffer never cuts a piece between writes.
+void write_console_text(HANDLE console, std::string_view text) {
+  if (!write_console_utf8(console, text)) fail_output(describe_system_error(::GetLastError()));
 }
 
 // Writes all of `data` to a descriptor in binary mode. Returns 0 or the
@@ -394,7 +334,7 @@ class ConsoleLineEditor {
       std::string below(1, '\n');
       below += list_in_columns(listed, window_width);
       below += prompt_last_line;
-      console_output().write(output, below);
+      write_console_text(output, below);
     }
     if (!write_console_units(output, line.data(), line.size())) fail_output(describe_system_error(::GetLastError()));
   }
@@ -411,8 +351,8 @@ BOOL WINAPI on_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4);
   if (error_console != nullptr) write_error("\n");
-  write_error(diagnostic_prefix);
-  write_error(interrupted);
+  write_error(errors::diagnostic_prefix);
+  write_error(errors::interrupted);
   write_error("\n");
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(exit_status_on_interrupt));
   return TRUE;
@@ -429,7 +369,7 @@ void enable_colour_sequences(HANDLE console) noexcept {
 
 }  // namespace
 
-void prepare_streams(int failure_status) {
+void set_up_streams(int failure_status) {
   exit_status_on_interrupt = failure_status;
   input_console = console_or_null(STD_INPUT_HANDLE);
   output_console = console_or_null(STD_OUTPUT_HANDLE);
@@ -447,18 +387,18 @@ void prepare_streams(int failure_status) {
 
 void write_output(const char* data, std::size_t size) {
   if (output_console != nullptr) {
-    console_output().write(output_console, std::string_view(data, size));
+    write_console_text(output_console, std::string_view(data, size));
     return;
   }
   if (const int error = write_with_crlf(output_descriptor, std::string_view(data, size)); error != 0) {
-    fail_output(describe_error(error));
+    fail_output(errors::describe_error(error));
   }
 }
 
 std::size_t read_input(char* buffer, std::size_t capacity) {
   if (input_console != nullptr) return console_input().read(input_console, buffer, capacity);
   const int got = ::_read(input_descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(capacity, INT_MAX)));
-  if (got < 0) fail_input(describe_error(errno));
+  if (got < 0) fail_input(errors::describe_error(errno));
   return static_cast<std::size_t>(got);
 }
 
@@ -485,5 +425,9 @@ void write_error(std::string_view text) noexcept {
 // are the ones it had: nothing to remember or put back.
 void note_colour(std::string_view) noexcept {}
 void restore_terminal() noexcept {}
+
+// The command interpreter gets Ctrl+C as well, and the handler ends the
+// run for it.
+bool ended_by_interrupt(int) noexcept { return false; }
 
 }  // namespace console::platform

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "console/utf8_boundary.h"
+
 namespace console {
 namespace {
-
-bool is_continuation(char byte) noexcept { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The longest prefix that all candidates share, ended at a character's end:
 // a prefix that stopped inside a Polish letter would put half of it on the
@@ -18,10 +18,7 @@ std::string_view common_prefix(const std::vector<std::string>& candidates) {
     const auto [differs, ignored] = std::mismatch(prefix.begin(), prefix.end(), candidate.begin(), candidate.end());
     prefix = prefix.substr(0, static_cast<std::size_t>(differs - prefix.begin()));
   }
-  const std::string_view first = candidates.front();
-  std::size_t length = prefix.size();
-  while (length > 0 && length < first.size() && is_continuation(first[length])) --length;
-  return prefix.substr(0, length);
+  return prefix.substr(0, character_boundary(candidates.front(), prefix.size()));
 }
 
 std::size_t columns_of(std::string_view name) noexcept {

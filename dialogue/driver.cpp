@@ -2,21 +2,15 @@
 // phases in order, and the only place that turns outcomes into exit codes.
 #include "dialogue/driver.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <new>
-
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
+#include <string>
 
 #include "console/console.h"
-#include "console/diagnostic_text.h"
-#include "console/general_failure.h"
 #include "dialogue/file_selection.h"
 #include "dialogue/state.h"
 #include "dialogue/text_cleaning.h"
 #include "dialogue/word_search.h"
+#include "errors/general_failure.h"
 
 namespace dialogue {
 namespace {
@@ -24,24 +18,13 @@ namespace {
 constexpr int kodKonca = 0;
 constexpr int kodBledu = 1;
 
-// The command interpreter is run once with a single space: on Windows this
-// is what switches the console to understanding colour sequences. Its
-// result does not matter, but an interrupt that ended it ends the run too.
-// While `system` waits, it ignores SIGINT itself, so an interrupt sent to
-// this process alone in that moment is lost; Ctrl+C at the terminal
-// reaches the interpreter as well, and its end by the interrupt
-// ends the run.
-void przygotujKonsole() {
-  [[maybe_unused]] const int wynik = std::system(" ");
-#if !defined(_WIN32)
-  if (wynik != -1 && WIFSIGNALED(wynik) && WTERMSIG(wynik) == SIGINT) {
-    throw console::GeneralFailure(std::string(console::interrupted));
-  }
-#endif
-}
+// The dialogue's start-up step: the command interpreter, run once with a
+// single space. Nothing comes of it but the wait for it; an interrupt that
+// ends it ends the run.
+void polecenieStartowe() { console::run_command(" "); }
 
 int przebiegDialogu() {
-  przygotujKonsole();
+  polecenieStartowe();
   StanDialogu stan;
   stan.czyWszystkoOK = false;
   stan.licznikPetliWhile = 0;
@@ -58,10 +41,10 @@ int przebiegDialogu() {
 }  // namespace
 
 int uruchomDialog() {
-  console::prepare(kodBledu);
+  console::set_up_streams(kodBledu);
   try {
     return przebiegDialogu();
-  } catch (const console::GeneralFailure& blad) {
+  } catch (const errors::GeneralFailure& blad) {
     console::report_failure(blad.what());
   } catch (const std::bad_alloc&) {
     console::report_failure("za mało pamięci");

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "console/console.h"
-#include "console/error_text.h"
-#include "console/general_failure.h"
+#include "errors/error_text.h"
+#include "errors/general_failure.h"
 #include "files/content_type.h"
 #include "files/name_completion.h"
 
@@ -43,8 +43,8 @@ std::string opisPliku(const std::string& nazwa) { return "„" + nazwa + "”"; 
 bool wczytajPlik(StanDialogu& stan) {
   files::OpenResult otwarcie = files::open(stan.nazwaPlikuDoOtwarcia);
   if (!otwarcie.file.is_open()) {
-    throw console::GeneralFailure("nie można otworzyć pliku " + opisPliku(stan.nazwaPlikuDoOtwarcia) + ": " +
-                                  console::describe_error(otwarcie.error_number));
+    throw errors::GeneralFailure("nie można otworzyć pliku " + opisPliku(stan.nazwaPlikuDoOtwarcia) + ": " +
+                                  errors::describe_error(otwarcie.error_number));
   }
   stan.otwartyPlik = std::move(otwarcie.file);
   files::ReadResult odczyt;
@@ -52,7 +52,7 @@ bool wczytajPlik(StanDialogu& stan) {
     odczyt = files::read(stan.otwartyPlik);
   } catch (const std::bad_alloc&) {
     // What was read is freed by now, so the diagnostic has room.
-    throw console::GeneralFailure("plik " + opisPliku(stan.nazwaPlikuDoOtwarcia) + " nie mieści się w pamięci");
+    throw errors::GeneralFailure("plik " + opisPliku(stan.nazwaPlikuDoOtwarcia) + " nie mieści się w pamięci");
   }
   switch (odczyt.failure) {
     case files::ReadFailure::none:
@@ -65,8 +65,8 @@ bool wczytajPlik(StanDialogu& stan) {
     case files::ReadFailure::system:
       break;
   }
-  throw console::GeneralFailure("nie można odczytać pliku " + opisPliku(stan.nazwaPlikuDoOtwarcia) + ": " +
-                                console::describe_error(odczyt.error_number));
+  throw errors::GeneralFailure("nie można odczytać pliku " + opisPliku(stan.nazwaPlikuDoOtwarcia) + ": " +
+                                errors::describe_error(odczyt.error_number));
 }
 
 }  // namespace

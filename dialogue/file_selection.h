@@ -11,7 +11,7 @@ enum class WynikWyboru {
   poddanie,      // three attempts failed and the give-up prompt was answered
 };
 
-// Throws console::GeneralFailure for what the phase does not handle: the
+// Throws errors::GeneralFailure for what the phase does not handle: the
 // end of input, and a usable name whose file cannot be opened or read.
 WynikWyboru wyborPliku(StanDialogu& stan);
 

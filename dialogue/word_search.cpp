@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/error_text.h"
-#include "console/general_failure.h"
+#include "errors/error_text.h"
+#include "errors/general_failure.h"
 #include "text/word_completion.h"
 
 namespace dialogue {
@@ -35,8 +35,8 @@ void wyszukiwanieWyrazu(StanDialogu& stan) {
                  std::to_string(stan.liczbaWystapien) + " raz(y).\n\n\x1b[0m");
 
   if (const int blad = files::close(stan.otwartyPlik); blad != 0) {
-    throw console::GeneralFailure("nie można zamknąć pliku „" + stan.nazwaPlikuDoOtwarcia +
-                                  "”: " + console::describe_error(blad));
+    throw errors::GeneralFailure("nie można zamknąć pliku „" + stan.nazwaPlikuDoOtwarcia +
+                                  "”: " + errors::describe_error(blad));
   }
   console::input(pytanieKoncowe);
 }

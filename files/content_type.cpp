@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "files/path.h"
+#include "files/platform.h"
 
 namespace files {
 namespace {
@@ -115,12 +116,13 @@ std::string folded(std::string_view extension) {
   return key;
 }
 
-// The platform's table in the mime.types format: a type, then the
-// extensions it has, with # starting a comment. Read at most once.
+// The platform's table in the mime.types format, where it has one: a type,
+// then the extensions it has, with # starting a comment. Read at most once.
 TypeTable read_platform_table() {
   TypeTable table;
-#if !defined(_WIN32)
-  std::ifstream file("/etc/mime.types");
+  const char* const path = platform::type_table_file();
+  if (path == nullptr) return table;
+  std::ifstream file(path);
   std::string line;
   while (std::getline(file, line)) {
     line.erase(std::min(line.find('#'), line.size()));
@@ -131,7 +133,6 @@ TypeTable read_platform_table() {
     // Some extensions are listed in capitals only (CQL, VFK).
     while (words >> extension) table.emplace(folded(extension), type);
   }
-#endif
   return table;
 }
 

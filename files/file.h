@@ -28,7 +28,9 @@ class OpenFile {
   bool is_open() const noexcept { return descriptor_ >= 0; }
 
  private:
-  friend struct FileAccess;
+  friend struct OpenResult open(std::string_view path);
+  friend struct ReadResult read(OpenFile& file);
+  friend int close(OpenFile& file) noexcept;
   int descriptor_ = -1;
 };
 
@@ -37,7 +39,7 @@ struct OpenResult {
   int error_number = 0;  // the system's error number when it did not open
 };
 
-// `open`(path, "r", encoding "UTF-8"): opens the file for reading.
+// Opens the file at `path` for reading; its text is read as UTF-8.
 OpenResult open(std::string_view path);
 
 enum class ReadFailure {
@@ -53,12 +55,12 @@ struct ReadResult {
   text::Utf8Result utf8;
 };
 
-// `read`: the whole content of the file as strict UTF-8, with CR LF and
+// Reads the whole content of the file as strict UTF-8, with CR LF and
 // lone CR turned into LF. The text is read into one buffer sized from the
 // file's size where the system knows it.
 ReadResult read(OpenFile& file);
 
-// `close`: returns 0, or the system's error number.
+// Closes the file: 0, or the system's error number.
 int close(OpenFile& file) noexcept;
 
 }  // namespace files

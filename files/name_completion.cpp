@@ -9,6 +9,7 @@
 
 #include "files/content_type.h"
 #include "files/path.h"
+#include "files/platform.h"
 
 namespace files {
 namespace {
@@ -19,13 +20,7 @@ namespace {
 std::size_t folder_part_length(std::string_view typed) noexcept {
   std::size_t length = typed.size();
   while (length > 0 && !is_separator(typed[length - 1])) --length;
-#if defined(_WIN32)
-  const auto is_letter = [](char character) {
-    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
-  };
-  if (length == 0 && typed.size() >= 2 && typed[1] == ':' && is_letter(typed[0])) length = 2;
-#endif
-  return length;
+  return length != 0 ? length : platform::drive_length(typed);
 }
 
 // The whole line that an entry of the folder would make, or nothing when

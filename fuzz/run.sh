@@ -14,7 +14,7 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-for fuzzer in fuzz_utf8 fuzz_bracketed fuzz_names fuzz_completion; do
+for fuzzer in fuzz_utf8 fuzz_bracketed fuzz_names fuzz_deletion fuzz_count fuzz_split fuzz_list_form fuzz_completion; do
   scratch=$(mktemp -d)
   log=$build/$fuzzer.log
   status=0

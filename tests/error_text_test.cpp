@@ -1,6 +1,6 @@
-// Tests of console::describe_error: the errors that a read or a write of
+// Tests of errors::describe_error: the errors that a read or a write of
 // the standard streams or of the file can meet are all told in Polish.
-#include "console/error_text.h"
+#include "errors/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +28,14 @@ const int read_and_write_errors[] = {
 TEST(DescribeErrorTest, TellsEveryReadAndWriteErrorInPolish) {
   for (const int error_number : read_and_write_errors) {
     SCOPED_TRACE(error_number);
-    const std::string text = console::describe_error(error_number);
+    const std::string text = errors::describe_error(error_number);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.find("błąd systemu"), std::string::npos) << text;
   }
 }
 
 TEST(DescribeErrorTest, KeepsTheNumberOfAnErrorWithoutAText) {
-  const std::string text = console::describe_error(123456);
+  const std::string text = errors::describe_error(123456);
   EXPECT_EQ(text.rfind("błąd systemu 123456", 0), 0U) << text;
 }
 

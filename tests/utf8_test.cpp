@@ -1,4 +1,5 @@
-// Tests of text::decode_in_place: strict UTF-8 and unified line ends.
+// Tests of strict UTF-8 decoding with unified line ends, run against every
+// implementation.
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include "every_implementation.h"
 
 namespace text {
 
@@ -30,6 +33,9 @@ void PrintTo(Utf8Error error, std::ostream* out) {
 namespace {
 
 using text::Utf8Error;
+
+class Utf8DecodeTest : public EveryImplementation {};
+INSTANTIATE_FOR_EVERY_IMPLEMENTATION(Utf8DecodeTest);
 
 // The bytes as hex, for traces: the interesting ones do not print.
 std::string hex_dump(const std::string& bytes) {
@@ -93,11 +99,11 @@ const ValidCase valid_cases[] = {
     {"CR after a four-byte character", "\xF0\x9F\x98\x80\r\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80"},
 };
 
-TEST(Utf8DecodeTest, AcceptsWellFormedTextAndUnifiesLineEnds) {
+TEST_P(Utf8DecodeTest, AcceptsWellFormedTextAndUnifiesLineEnds) {
   for (const ValidCase& test_case : valid_cases) {
     SCOPED_TRACE(std::string(test_case.what) + ": " + hex_dump(test_case.input));
     std::string bytes = test_case.input;
-    const text::Utf8Result result = text::decode_in_place(bytes);
+    const text::Utf8Result result = implementation().decode_in_place(bytes);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.error, Utf8Error::none);
     EXPECT_EQ(bytes, test_case.output);
@@ -167,11 +173,11 @@ const InvalidCase invalid_cases[] = {
     {"the first of two faults", "a\xFF\x80", Utf8Error::invalid_lead, 1},
 };
 
-TEST(Utf8DecodeTest, RejectsIllFormedTextWithKindAndPosition) {
+TEST_P(Utf8DecodeTest, RejectsIllFormedTextWithKindAndPosition) {
   for (const InvalidCase& test_case : invalid_cases) {
     SCOPED_TRACE(std::string(test_case.what) + ": " + hex_dump(test_case.input));
     std::string bytes = test_case.input;
-    const text::Utf8Result result = text::decode_in_place(bytes);
+    const text::Utf8Result result = implementation().decode_in_place(bytes);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error, test_case.error);
     EXPECT_EQ(result.position, test_case.position);
@@ -217,7 +223,7 @@ const Surrounding surroundings[] = {
     {"in Polish text", polish_run},
 };
 
-TEST(Utf8DecodeTest, FindsFaultsAtEveryPlaceOfALongRun) {
+TEST_P(Utf8DecodeTest, FindsFaultsAtEveryPlaceOfALongRun) {
   struct Fault {
     const char* what;
     std::string bytes;
@@ -250,7 +256,7 @@ TEST(Utf8DecodeTest, FindsFaultsAtEveryPlaceOfALongRun) {
       for (const std::size_t offset : offsets_around_blocks) {
         SCOPED_TRACE(std::string(fault.what) + " at offset " + std::to_string(offset) + " " + surrounding.what);
         std::string bytes = surrounding.run(offset) + fault.bytes + surrounding.run(run_length);
-        const text::Utf8Result result = text::decode_in_place(bytes);
+        const text::Utf8Result result = implementation().decode_in_place(bytes);
         EXPECT_EQ(result.error, fault.error);
         EXPECT_EQ(result.position, offset + fault.at);
       }
@@ -258,14 +264,14 @@ TEST(Utf8DecodeTest, FindsFaultsAtEveryPlaceOfALongRun) {
   }
 }
 
-TEST(Utf8DecodeTest, FindsASequenceCutShortAtTheEndOfALongRun) {
+TEST_P(Utf8DecodeTest, FindsASequenceCutShortAtTheEndOfALongRun) {
   const std::string cut_sequences[] = {"\xC4", "\xE2\x82", "\xEF", "\xE1\x80", "\xF0\x9F\x98"};
   for (const Surrounding& surrounding : surroundings) {
     for (const std::string& cut : cut_sequences) {
       for (const std::size_t offset : offsets_around_blocks) {
         SCOPED_TRACE(hex_dump(cut) + "at offset " + std::to_string(offset) + " " + surrounding.what);
         std::string bytes = surrounding.run(offset) + cut;
-        const text::Utf8Result result = text::decode_in_place(bytes);
+        const text::Utf8Result result = implementation().decode_in_place(bytes);
         EXPECT_EQ(result.error, Utf8Error::truncated);
         EXPECT_EQ(result.position, offset);
       }
@@ -273,7 +279,7 @@ TEST(Utf8DecodeTest, FindsASequenceCutShortAtTheEndOfALongRun) {
   }
 }
 
-TEST(Utf8DecodeTest, HandlesCharactersAndLineEndsAtEveryPlaceOfALongRun) {
+TEST_P(Utf8DecodeTest, HandlesCharactersAndLineEndsAtEveryPlaceOfALongRun) {
   struct Insert {
     const char* what;
     std::string bytes;
@@ -306,7 +312,7 @@ TEST(Utf8DecodeTest, HandlesCharactersAndLineEndsAtEveryPlaceOfALongRun) {
         const std::string before = surrounding.run(offset);
         const std::string after = surrounding.run(run_length);
         std::string bytes = before + insert.bytes + after;
-        const text::Utf8Result result = text::decode_in_place(bytes);
+        const text::Utf8Result result = implementation().decode_in_place(bytes);
         EXPECT_TRUE(result.ok());
         EXPECT_EQ(bytes, before + insert.becomes + after);
       }
@@ -316,13 +322,13 @@ TEST(Utf8DecodeTest, HandlesCharactersAndLineEndsAtEveryPlaceOfALongRun) {
 
 // Once a CR LF has shrunk the text, everything after it moves: long runs,
 // multi-byte characters and more line ends must all land in place.
-TEST(Utf8DecodeTest, MovesTheRestOfALongTextAfterShrinking) {
+TEST_P(Utf8DecodeTest, MovesTheRestOfALongTextAfterShrinking) {
   for (const Surrounding& surrounding : surroundings) {
     SCOPED_TRACE(surrounding.what);
     const std::string run = surrounding.run(40);
     std::string bytes = "\r\n" + run + "ą" + run + "\r\n\r\n" + "\xF0\x9F\x98\x80" + run + "x\r\n" + run + "\r";
     const std::string expected = "\n" + run + "ą" + run + "\n\n" + "\xF0\x9F\x98\x80" + run + "x\n" + run + "\n";
-    const text::Utf8Result result = text::decode_in_place(bytes);
+    const text::Utf8Result result = implementation().decode_in_place(bytes);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(bytes, expected);
   }
@@ -331,7 +337,7 @@ TEST(Utf8DecodeTest, MovesTheRestOfALongTextAfterShrinking) {
 // After a few line ends, a window that stops early is moved byte by byte;
 // once 64 bytes or more have been removed, it is stored whole. Both must
 // leave the text right, on either side of that point.
-TEST(Utf8DecodeTest, MovesStoppedWindowsRightHoweverMuchWasRemoved) {
+TEST_P(Utf8DecodeTest, MovesStoppedWindowsRightHoweverMuchWasRemoved) {
   const std::size_t removed_counts[] = {1, 15, 16, 17, 62, 63, 64, 65, 66, 130};
   const std::string stops[] = {"€", "\r\n", "\xF0\x9F\x98\x80"};
   for (const Surrounding& surrounding : surroundings) {
@@ -351,7 +357,7 @@ TEST(Utf8DecodeTest, MovesStoppedWindowsRightHoweverMuchWasRemoved) {
         }
         bytes += surrounding.run(run_length);
         expected += surrounding.run(run_length);
-        const text::Utf8Result result = text::decode_in_place(bytes);
+        const text::Utf8Result result = implementation().decode_in_place(bytes);
         EXPECT_TRUE(result.ok());
         EXPECT_EQ(bytes, expected);
       }
@@ -359,7 +365,7 @@ TEST(Utf8DecodeTest, MovesStoppedWindowsRightHoweverMuchWasRemoved) {
   }
 }
 
-TEST(Utf8DecodeTest, UnifiesManyLineEndsInALargeText) {
+TEST_P(Utf8DecodeTest, UnifiesManyLineEndsInALargeText) {
   std::string bytes;
   std::string expected;
   for (int line = 0; line < 20000; ++line) {
@@ -368,7 +374,7 @@ TEST(Utf8DecodeTest, UnifiesManyLineEndsInALargeText) {
     bytes += words + ends[line % 3];
     expected += words + "\n";
   }
-  const text::Utf8Result result = text::decode_in_place(bytes);
+  const text::Utf8Result result = implementation().decode_in_place(bytes);
   EXPECT_TRUE(result.ok());
   EXPECT_TRUE(bytes == expected) << "the unified text differs";
 }

@@ -1,5 +1,6 @@
-// Tests of the word list: text::split, iteration over text::WordList, and
-// the bracketed form written by text::write_bracketed.
+// Tests of the word list: iteration over text::WordList, the count of the
+// entries equal to a word, and the bracketed form, run against every
+// implementation.
 #include "text/word_list.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,40 @@
 #include <string_view>
 #include <vector>
 
+#include "every_implementation.h"
+
 namespace {
+
+class SplitTest : public EveryImplementation {
+ protected:
+  // The word list of `text` as this implementation finds its spaces.
+  static text::WordList split(std::string_view text) { return text::WordList(text, implementation().next_space); }
+};
+INSTANTIATE_FOR_EVERY_IMPLEMENTATION(SplitTest);
+
+class WriteBracketedTest : public EveryImplementation {
+ protected:
+  // The form of the list of `sentence`, its pieces joined up; counts them.
+  static std::string bracketed(std::string_view sentence, int* sink_calls = nullptr,
+                               std::size_t buffer_size = 64 * 1024) {
+    std::string form;
+    const auto sink = [&form, sink_calls](std::string_view piece) {
+      form += piece;
+      if (sink_calls != nullptr) ++*sink_calls;
+    };
+    implementation().write_bracketed(sentence, sink, buffer_size);
+    return form;
+  }
+};
+INSTANTIATE_FOR_EVERY_IMPLEMENTATION(WriteBracketedTest);
+
+class CountEqualTest : public EveryImplementation {
+ protected:
+  static std::uint64_t count_equal(std::string_view text, std::string_view word) {
+    return implementation().count_equal(text, word);
+  }
+};
+INSTANTIATE_FOR_EVERY_IMPLEMENTATION(CountEqualTest);
 
 std::vector<std::string> entries_of(const text::WordList& list) {
   std::vector<std::string> entries;
@@ -44,39 +78,39 @@ const SplitCase split_cases[] = {
     {std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}},
 };
 
-TEST(SplitTest, CutsAtEverySpaceAndOnlyThere) {
+TEST_P(SplitTest, CutsAtEverySpaceAndOnlyThere) {
   for (const SplitCase& test_case : split_cases) {
     SCOPED_TRACE("text \"" + test_case.text + "\"");
-    EXPECT_EQ(entries_of(text::split(test_case.text)), test_case.entries);
+    EXPECT_EQ(entries_of(split(test_case.text)), test_case.entries);
   }
 }
 
 // Spaces are looked for 16 bytes at a time, and the last bytes of the text
 // one by one: a space must cut wherever it stands.
-TEST(SplitTest, CutsAtASpaceInAnyPlaceOfALongText) {
+TEST_P(SplitTest, CutsAtASpaceInAnyPlaceOfALongText) {
   constexpr std::size_t length = 150;
   for (std::size_t place = 0; place < length; ++place) {
     SCOPED_TRACE("space at " + std::to_string(place));
     std::string sentence(length, 'a');
     sentence[place] = ' ';
-    EXPECT_EQ(entries_of(text::split(sentence)),
+    EXPECT_EQ(entries_of(split(sentence)),
               (std::vector<std::string>{std::string(place, 'a'), std::string(length - 1 - place, 'a')}));
     if (place + 1 < length) {
       sentence[place + 1] = ' ';
-      EXPECT_EQ(entries_of(text::split(sentence)),
+      EXPECT_EQ(entries_of(split(sentence)),
                 (std::vector<std::string>{std::string(place, 'a'), "", std::string(length - 2 - place, 'a')}));
     }
   }
 }
 
-TEST(SplitTest, AListOfNoTextHasOneEmptyEntry) {
+TEST_P(SplitTest, AListOfNoTextHasOneEmptyEntry) {
   EXPECT_EQ(entries_of(text::WordList()), std::vector<std::string>{""});
-  EXPECT_EQ(entries_of(text::split(std::string_view())), std::vector<std::string>{""});
+  EXPECT_EQ(entries_of(split(std::string_view())), std::vector<std::string>{""});
 }
 
-TEST(SplitTest, EntriesViewTheTextTheyCameFrom) {
+TEST_P(SplitTest, EntriesViewTheTextTheyCameFrom) {
   const std::string sentence = "Ala ma kota";
-  const text::WordList list = text::split(sentence);
+  const text::WordList list = split(sentence);
   EXPECT_EQ(list.text().data(), sentence.data());
   auto entry = list.begin();
   EXPECT_EQ((*entry).data(), sentence.data());
@@ -85,15 +119,6 @@ TEST(SplitTest, EntriesViewTheTextTheyCameFrom) {
   EXPECT_EQ(*entry, "ma");
   EXPECT_EQ((*entry).data(), sentence.data() + 4);
   EXPECT_EQ(std::distance(list.begin(), list.end()), 3);
-}
-
-std::string bracketed(std::string_view sentence, int* sink_calls = nullptr) {
-  std::string form;
-  text::write_bracketed(text::split(sentence), [&form, sink_calls](std::string_view piece) {
-    form += piece;
-    if (sink_calls != nullptr) ++*sink_calls;
-  });
-  return form;
 }
 
 struct FormCase {
@@ -161,14 +186,14 @@ const FormCase form_cases[] = {
     {"printable, escaped and plain mixed", "ż\x01ź\xC2\xA0\\'", "[\"ż\\x01ź\\xa0\\\\'\"]"},
 };
 
-TEST(WriteBracketedTest, QuotesAndEscapesEachEntry) {
+TEST_P(WriteBracketedTest, QuotesAndEscapesEachEntry) {
   for (const FormCase& test_case : form_cases) {
     SCOPED_TRACE(test_case.what);
     EXPECT_EQ(bracketed(test_case.text), test_case.form);
   }
 }
 
-TEST(WriteBracketedTest, ALongListComesInSeveralPiecesThatJoinUp) {
+TEST_P(WriteBracketedTest, ALongListComesInSeveralPiecesThatJoinUp) {
   std::string sentence;
   std::string form = "[";
   for (int number = 0; number < 20000; ++number) {
@@ -189,7 +214,7 @@ TEST(WriteBracketedTest, ALongListComesInSeveralPiecesThatJoinUp) {
   EXPECT_GT(sink_calls, 1);
 }
 
-TEST(WriteBracketedTest, AnEntryLongerThanTheBufferStaysWhole) {
+TEST_P(WriteBracketedTest, AnEntryLongerThanTheBufferStaysWhole) {
   struct Case {
     const char* what;
     std::string repeated;
@@ -215,7 +240,7 @@ TEST(WriteBracketedTest, AnEntryLongerThanTheBufferStaysWhole) {
 
 // The form is gathered in a 64 KiB buffer: an escape or a multi-byte
 // character must come out whole where it meets the buffer's end.
-TEST(WriteBracketedTest, PiecesAtTheBuffersEndComeOutWhole) {
+TEST_P(WriteBracketedTest, PiecesAtTheBuffersEndComeOutWhole) {
   constexpr std::size_t buffer_size = 64 * 1024;
   const struct {
     std::string character;
@@ -289,7 +314,7 @@ const Entry entries_of_each_kind[] = {
 
 // The list is looked at 64 bytes at a time, and its last bytes one by one:
 // every kind of entry must come out right wherever it starts and ends.
-TEST(WriteBracketedTest, EachKindOfEntryAtEveryPlaceOfALongText) {
+TEST_P(WriteBracketedTest, EachKindOfEntryAtEveryPlaceOfALongText) {
   const Words after = words_filling(100);
   for (const Entry& entry : entries_of_each_kind) {
     for (std::size_t place = 0; place <= 150; ++place) {
@@ -305,7 +330,7 @@ TEST(WriteBracketedTest, EachKindOfEntryAtEveryPlaceOfALongText) {
 
 // With a small buffer, its end falls at every place of every kind of
 // entry, quick and careful ones alike.
-TEST(WriteBracketedTest, PiecesOfAnySmallBufferJoinUp) {
+TEST_P(WriteBracketedTest, PiecesOfAnySmallBufferJoinUp) {
   std::string sentence;
   std::string form = "[";
   for (int round = 0; round < 6; ++round) {
@@ -318,9 +343,7 @@ TEST(WriteBracketedTest, PiecesOfAnySmallBufferJoinUp) {
   form += "'koniec']";
   for (std::size_t buffer_size = 64; buffer_size <= 100; ++buffer_size) {
     SCOPED_TRACE("buffer of " + std::to_string(buffer_size) + " bytes");
-    std::string written;
-    text::write_bracketed(text::split(sentence), [&written](std::string_view piece) { written += piece; }, buffer_size);
-    EXPECT_EQ(written, form);
+    EXPECT_EQ(bracketed(sentence, nullptr, buffer_size), form);
   }
 }
 
@@ -346,17 +369,17 @@ const CountCase count_cases[] = {
     {std::string("a\0b a", 5), "a", 1},
 };
 
-TEST(CountEqualTest, CountsEntriesEqualToTheWordByteForByte) {
+TEST_P(CountEqualTest, CountsEntriesEqualToTheWordByteForByte) {
   for (const CountCase& test_case : count_cases) {
     SCOPED_TRACE("\"" + test_case.word + "\" in \"" + test_case.text + "\"");
-    EXPECT_EQ(text::count_equal(text::split(test_case.text), test_case.word), test_case.count);
+    EXPECT_EQ(count_equal(test_case.text, test_case.word), test_case.count);
   }
 }
 
 // Entries of the word's length are found 64 positions at a time from the
 // spaces around them; the word, and entries that nearly are the word, must
 // be judged right wherever they stand.
-TEST(CountEqualTest, FindsTheWordAtEveryPlaceOfALongText) {
+TEST_P(CountEqualTest, FindsTheWordAtEveryPlaceOfALongText) {
   // None of them is among the filling words, which are lower-case ASCII.
   // Of 1, 4, 15, 16, 17 and 31 bytes.
   const std::string words[] = {"Q", "się", "zażółćgęś", "zażółćgęśl", "zażółćgęślj", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
@@ -371,26 +394,26 @@ TEST(CountEqualTest, FindsTheWordAtEveryPlaceOfALongText) {
     for (std::size_t place = 0; place <= 150; ++place) {
       SCOPED_TRACE("\"" + word + "\" at " + std::to_string(place));
       const std::string before = words_filling(place).text;
-      EXPECT_EQ(text::count_equal(text::split(before + word + " " + after.text + "koniec"), word), 1U);
-      EXPECT_EQ(text::count_equal(text::split(before + word), word), 1U);
-      EXPECT_EQ(text::count_equal(text::split(before + word + " " + word), word), 2U);
+      EXPECT_EQ(count_equal(before + word + " " + after.text + "koniec", word), 1U);
+      EXPECT_EQ(count_equal(before + word, word), 1U);
+      EXPECT_EQ(count_equal(before + word + " " + word, word), 2U);
       for (const std::string& near_miss : near_misses) {
-        EXPECT_EQ(text::count_equal(text::split(before + near_miss + " " + after.text + near_miss), word), 0U)
+        EXPECT_EQ(count_equal(before + near_miss + " " + after.text + near_miss, word), 0U)
             << "near miss \"" << near_miss << "\"";
       }
     }
   }
 }
 
-TEST(CountEqualTest, CountsEveryEntryOfARunOfTheWord) {
+TEST_P(CountEqualTest, CountsEveryEntryOfARunOfTheWord) {
   for (const std::string word : {"Q", "się", "zażółćgęśl"}) {
     for (std::size_t count = 1; count <= 60; ++count) {
       SCOPED_TRACE("\"" + word + "\" " + std::to_string(count) + " times");
       std::string sentence = word;
       for (std::size_t k = 1; k < count; ++k) sentence += " " + word;
-      EXPECT_EQ(text::count_equal(text::split(sentence), word), count);
-      EXPECT_EQ(text::count_equal(text::split(sentence), ""), 0U);
-      EXPECT_EQ(text::count_equal(text::split(" " + sentence + "  "), ""), 3U);
+      EXPECT_EQ(count_equal(sentence, word), count);
+      EXPECT_EQ(count_equal(sentence, ""), 0U);
+      EXPECT_EQ(count_equal(" " + sentence + "  ", ""), 3U);
     }
   }
 }

@@ -1,30 +1,31 @@
 // This file defines the word list: a text seen as its space-separated
-// entries, and the bracketed form in which the list is printed.
+// entries, the count of the entries equal to a word, and the bracketed form
+// in which the list is printed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace text {
 
-#if defined(__SSE2__)
-namespace detail {
+// Where a search for the spaces of a text stands, carried from one call of
+// a space finder to the next. A finder may look at a block of bytes at a
+// time and keep the spaces it found there for later calls.
+struct SpaceScan {
+  const char* scanned = nullptr;  // the bytes before it have been searched
+  const char* end = nullptr;      // the end of the text
+  const char* block = nullptr;    // where the bytes of `pending` start
+  std::uint64_t pending = 0;      // spaces found there, not handed out yet, one bit each
+};
 
-// The spaces among 16 bytes, one bit each, lowest byte first.
-inline unsigned space_mask(__m128i chunk) noexcept {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
-}
+// Hands out the next space of the scan, or its end when no space is left.
+using SpaceFinder = const char* (*)(SpaceScan& scan) noexcept;
 
-}  // namespace detail
-#endif
+// The space finder of this build.
+const char* next_space(SpaceScan& scan) noexcept;
 
 // The entries of a text cut at every space U+0020 and only there: n spaces
 // give n + 1 entries, empty ones included. The list copies nothing; it views
@@ -45,12 +46,12 @@ class WordList {
       return {start_, static_cast<std::size_t>(stop_ - start_)};
     }
     iterator& operator++() noexcept {
-      if (stop_ == text_end_) {
+      if (stop_ == scan_.end) {
         start_ = nullptr;  // past the last entry
         stop_ = nullptr;
       } else {
         start_ = stop_ + 1;
-        stop_ = next_space();
+        stop_ = find_(scan_);
       }
       return *this;
     }
@@ -63,53 +64,28 @@ class WordList {
 
    private:
     friend class WordList;
-    iterator(const char* start, const char* text_end) noexcept
-        : start_(start), text_end_(text_end), scanned_(start) {
-      stop_ = next_space();
-    }
-
-    // The next space not yet handed out, or the end of the text. Spaces are
-    // found 16 bytes at a time where the processor has SSE2, and the ones
-    // of a block are handed out one by one from a bit mask; the last bytes
-    // of the text, and processors without SSE2, use memchr.
-    const char* next_space() noexcept {
-#if defined(__SSE2__)
-      for (;;) {
-        if (spaces_ != 0) {
-          const char* space = scanned_ - 16 + __builtin_ctz(spaces_);
-          spaces_ &= spaces_ - 1;
-          return space;
-        }
-        if (text_end_ - scanned_ < 16) break;
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scanned_));
-        spaces_ = detail::space_mask(block);
-        scanned_ += 16;
-      }
-#endif
-      const void* space = std::memchr(scanned_, ' ', static_cast<std::size_t>(text_end_ - scanned_));
-      if (space == nullptr) {
-        scanned_ = text_end_;
-        return text_end_;
-      }
-      scanned_ = static_cast<const char*>(space) + 1;
-      return static_cast<const char*>(space);
+    iterator(const char* start, const char* text_end, SpaceFinder find) noexcept
+        : start_(start), find_(find) {
+      scan_.scanned = start;
+      scan_.end = text_end;
+      stop_ = find_(scan_);
     }
 
     const char* start_ = nullptr;  // first byte of the entry; null past the end
     const char* stop_ = nullptr;   // the space after it, or the end of the text
-    const char* text_end_ = nullptr;
-    const char* scanned_ = nullptr;  // the bytes before it have been searched for spaces
-    unsigned spaces_ = 0;            // spaces among the 16 bytes before scanned_ not yet handed out
+    SpaceFinder find_ = nullptr;
+    SpaceScan scan_;
   };
 
   WordList() noexcept = default;
-  explicit WordList(std::string_view text) noexcept : text_(text) {}
+  // `find` is this build's space finder unless a test names another.
+  explicit WordList(std::string_view text, SpaceFinder find = next_space) noexcept : text_(text), find_(find) {}
 
   // The first entry always exists, even in the empty text. A view of an
   // empty text may have no data pointer, so it gets one of its own.
   iterator begin() const noexcept {
     const char* start = text_.data() != nullptr ? text_.data() : "";
-    return {start, start + text_.size()};
+    return {start, start + text_.size(), find_};
   }
   iterator end() const noexcept { return {}; }
 
@@ -117,9 +93,10 @@ class WordList {
 
  private:
   std::string_view text_;
+  SpaceFinder find_ = next_space;
 };
 
-// `split`(text, " "): the word list of a text.
+// `split` of a text at " ": its word list.
 inline WordList split(std::string_view text) noexcept { return WordList(text); }
 
 // The number of entries of the list equal to `word`, byte for byte.
@@ -136,7 +113,19 @@ using TextSink = std::function<void(std::string_view)>;
 // by the size of its code point. The list's text must be valid UTF-8.
 // The form is gathered in a buffer of `buffer_size` bytes, which the sink
 // gets whenever it is full; an entry too long for it comes in pieces of
-// its own.
+// its own. No piece ends inside a character.
 void write_bracketed(const WordList& list, const TextSink& sink, std::size_t buffer_size = 64 * 1024);
+
+// The bracketed form of a list as a writer of pieces, which calls the sink
+// it is given with pieces of about the size asked for. The list must
+// outlive it.
+class BracketedForm {
+ public:
+  explicit BracketedForm(const WordList& list) noexcept : list_(list) {}
+  void operator()(const TextSink& sink, std::size_t piece_size) const { write_bracketed(list_, sink, piece_size); }
+
+ private:
+  const WordList& list_;
+};
 
 }  // namespace text

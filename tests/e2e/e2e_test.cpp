@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,19 @@ struct Fixture {
 
 enum class Ending { normal, failure };
 
+// A row of the case tables; the fields a row leaves out keep these values.
 struct DialogueCase {
   std::string name;
-  std::vector<Fixture> fixtures;
+  std::vector<Fixture> fixtures = {};
   std::string typed;     // everything on standard input
   std::string expected;  // everything on standard output
   Ending ending = Ending::normal;
-  std::string diagnostic_mentions;  // a text the diagnostic must hold, if any
-  std::vector<std::string> arguments;
+  std::string diagnostic_mentions = {};  // a text the diagnostic must hold, if any
+  std::vector<std::string> arguments = {};
 };
+
+// The case's name in the test output, in place of the raw bytes of its fields.
+void PrintTo(const DialogueCase& dialogue, std::ostream* out) { *out << dialogue.name; }
 
 void create_fixture(const std::string& folder, const Fixture& fixture) {
   const std::string path = folder + "/" + fixture.name;
@@ -67,7 +72,7 @@ TEST_P(Dialogue, WholeOutputAndStatus) {
 
   std::vector<std::string> command = e2e::program_command();
   command.insert(command.end(), dialogue.arguments.begin(), dialogue.arguments.end());
-  const e2e::RunResult result = e2e::run_program(command, {folder, dialogue.typed});
+  const e2e::RunResult result = e2e::run_program(command, {.folder = folder, .standard_input = dialogue.typed});
   e2e::remove_folder(folder);
 
   ASSERT_FALSE(result.timed_out);
@@ -88,41 +93,73 @@ const std::string ala_list = "['Ala', 'ma', 'kota', 'a', 'kot', 'ma', 'AleAla', 
 
 std::vector<DialogueCase> file_selection_cases() {
   return {
-      {"GoodFileAtFirstAttempt", {{"notatki.txt", ala_text}}, "notatki.txt\nma\n\n",
-       say::from_file_to_end(ala_cleaned, ala_list, "ma", "3")},
-      {"UpperCaseExtension", {{"NOTATKI.TXT", "Tak\n"}}, "NOTATKI.TXT\nTak\n\n",
-       say::from_file_to_end("Tak", "['Tak']", "Tak", "1")},
-      {"PolishLettersInTheName", {{"Źdźbło trawy.txt", "trawa"}}, "Źdźbło trawy.txt\ntrawa\n\n",
-       say::from_file_to_end("trawa", "['trawa']", "trawa", "1")},
-      {"OtherTextualType", {{"dane.csv", "a;b\n1;2\n"}}, "dane.csv\na;b1;2\n\n",
-       say::from_file_to_end("a;b1;2", "['a;b1;2']", "a;b1;2", "1")},
-      {"ArgumentsAreIgnored", {{"notatki.txt", "Ala"}}, "notatki.txt\nAla\n\n",
-       say::from_file_to_end("Ala", "['Ala']", "Ala", "1"), Ending::normal, "", {"inny.txt", "--help"}},
-      {"ThreeBadNamesThenGiveUp",
-       {{"zdjecie.png", "x"}, {"dane", "x"}},
-       "brak.txt\nzdjecie.png\ndane\n\n",
-       say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up},
-      {"UndecodableFile", {{"stary.txt", "\xff"}}, "stary.txt\nstary.txt\nstary.txt\n\n",
-       say::rejected_content() + say::rejected_content() + say::rejected_content() + say::give_up},
-      {"TwoFailuresThenGoodFile",
-       {{"stary.txt", "za\xc5"}, {"notatki.txt", "kot pies kot"}},
-       "brak.txt\nstary.txt\nnotatki.txt\nkot\n\n",
-       say::rejected_name() + say::rejected_content() +
-           say::from_file_to_end("kot pies kot", "['kot', 'pies', 'kot']", "kot", "2")},
-      {"NameUsedAsTypedWithSpaces", {{"notatki.txt", "x"}}, " notatki.txt\nnotatki.txt \nnotatki.txt\nx\n\n",
-       say::rejected_name() + say::rejected_name() + say::from_file_to_end("x", "['x']", "x", "1")},
-      {"EmptyNameIsRejected", {}, "\n\n\n\n", say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up},
-      {"ByteOrderMarkAndCrLf", {{"bom.txt", "\xef\xbb\xbf" "Ala ma\r\nkota\rnie"}}, "bom.txt\nAla\n\n",
-       say::from_file_to_end("\xef\xbb\xbf" "Ala makotanie", "['\\ufeffAla', 'makotanie']", "Ala", "0")},
-      {"EndOfInputAtFirstPrompt", {}, "", say::file_prompt, Ending::failure},
-      {"EndOfInputAtGiveUpPrompt", {}, "a\nb\nc\n",
-       say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up, Ending::failure},
-      {"FolderNamedLikeTextFile", {{"katalog.txt", "", true}}, "katalog.txt\n", say::file_prompt, Ending::failure,
-       "katalog.txt"},
-      {"LineEndsTypedAsCrLfAndCr", {{"notatki.txt", "kot"}}, "notatki.txt\r\nkot\r\r\n",
-       say::from_file_to_end("kot", "['kot']", "kot", "1")},
-      {"LastLineWithoutLineEnd", {{"notatki.txt", "kot"}}, "notatki.txt\nkot\nkoniec",
-       say::from_file_to_end("kot", "['kot']", "kot", "1")},
+      {.name = "GoodFileAtFirstAttempt",
+       .fixtures = {{.name = "notatki.txt", .content = ala_text}},
+       .typed = "notatki.txt\nma\n\n",
+       .expected = say::from_file_to_end(ala_cleaned, ala_list, "ma", "3")},
+      {.name = "UpperCaseExtension",
+       .fixtures = {{.name = "NOTATKI.TXT", .content = "Tak\n"}},
+       .typed = "NOTATKI.TXT\nTak\n\n",
+       .expected = say::from_file_to_end("Tak", "['Tak']", "Tak", "1")},
+      {.name = "PolishLettersInTheName",
+       .fixtures = {{.name = "Źdźbło trawy.txt", .content = "trawa"}},
+       .typed = "Źdźbło trawy.txt\ntrawa\n\n",
+       .expected = say::from_file_to_end("trawa", "['trawa']", "trawa", "1")},
+      {.name = "OtherTextualType",
+       .fixtures = {{.name = "dane.csv", .content = "a;b\n1;2\n"}},
+       .typed = "dane.csv\na;b1;2\n\n",
+       .expected = say::from_file_to_end("a;b1;2", "['a;b1;2']", "a;b1;2", "1")},
+      {.name = "ArgumentsAreIgnored",
+       .fixtures = {{.name = "notatki.txt", .content = "Ala"}},
+       .typed = "notatki.txt\nAla\n\n",
+       .expected = say::from_file_to_end("Ala", "['Ala']", "Ala", "1"),
+       .arguments = {"inny.txt", "--help"}},
+      {.name = "ThreeBadNamesThenGiveUp",
+       .fixtures = {{.name = "zdjecie.png", .content = "x"}, {.name = "dane", .content = "x"}},
+       .typed = "brak.txt\nzdjecie.png\ndane\n\n",
+       .expected = say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up},
+      {.name = "UndecodableFile",
+       .fixtures = {{.name = "stary.txt", .content = "\xff"}},
+       .typed = "stary.txt\nstary.txt\nstary.txt\n\n",
+       .expected = say::rejected_content() + say::rejected_content() + say::rejected_content() + say::give_up},
+      {.name = "TwoFailuresThenGoodFile",
+       .fixtures = {{.name = "stary.txt", .content = "za\xc5"}, {.name = "notatki.txt", .content = "kot pies kot"}},
+       .typed = "brak.txt\nstary.txt\nnotatki.txt\nkot\n\n",
+       .expected = say::rejected_name() + say::rejected_content() +
+                   say::from_file_to_end("kot pies kot", "['kot', 'pies', 'kot']", "kot", "2")},
+      {.name = "NameUsedAsTypedWithSpaces",
+       .fixtures = {{.name = "notatki.txt", .content = "x"}},
+       .typed = " notatki.txt\nnotatki.txt \nnotatki.txt\nx\n\n",
+       .expected = say::rejected_name() + say::rejected_name() + say::from_file_to_end("x", "['x']", "x", "1")},
+      {.name = "EmptyNameIsRejected",
+       .typed = "\n\n\n\n",
+       .expected = say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up},
+      {.name = "ByteOrderMarkAndCrLf",
+       .fixtures = {{.name = "bom.txt", .content = "\xef\xbb\xbf" "Ala ma\r\nkota\rnie"}},
+       .typed = "bom.txt\nAla\n\n",
+       .expected = say::from_file_to_end("\xef\xbb\xbf" "Ala makotanie", "['\\ufeffAla', 'makotanie']", "Ala", "0")},
+      {.name = "EndOfInputAtFirstPrompt",
+       .typed = "",
+       .expected = say::file_prompt,
+       .ending = Ending::failure},
+      {.name = "EndOfInputAtGiveUpPrompt",
+       .typed = "a\nb\nc\n",
+       .expected = say::rejected_name() + say::rejected_name() + say::rejected_name() + say::give_up,
+       .ending = Ending::failure},
+      {.name = "FolderNamedLikeTextFile",
+       .fixtures = {{.name = "katalog.txt", .content = "", .is_folder = true}},
+       .typed = "katalog.txt\n",
+       .expected = say::file_prompt,
+       .ending = Ending::failure,
+       .diagnostic_mentions = "katalog.txt"},
+      {.name = "LineEndsTypedAsCrLfAndCr",
+       .fixtures = {{.name = "notatki.txt", .content = "kot"}},
+       .typed = "notatki.txt\r\nkot\r\r\n",
+       .expected = say::from_file_to_end("kot", "['kot']", "kot", "1")},
+      {.name = "LastLineWithoutLineEnd",
+       .fixtures = {{.name = "notatki.txt", .content = "kot"}},
+       .typed = "notatki.txt\nkot\nkoniec",
+       .expected = say::from_file_to_end("kot", "['kot']", "kot", "1")},
   };
 }
 
@@ -199,62 +236,97 @@ DialogueCase long_text_deletions() {
   text.raw += "koniec";
   text.cleaned += "koniec";
   text.listed += "'koniec']";
-  return {"LongTextWithDeletionsEverywhere", {{"dlugi.txt", text.raw}}, "dlugi.txt\nkota\n\n",
-          say::from_file_to_end(text.cleaned, text.listed, "kota", std::to_string(cats))};
+  return {.name = "LongTextWithDeletionsEverywhere",
+          .fixtures = {{.name = "dlugi.txt", .content = text.raw}},
+          .typed = "dlugi.txt\nkota\n\n",
+          .expected = say::from_file_to_end(text.cleaned, text.listed, "kota", std::to_string(cats))};
 }
 
 std::vector<DialogueCase> cleaning_cases() {
   return {
       long_text_deletions(),
-      {"AllEightCharactersDeletedOthersKept",
-       {{"znaki.txt", "a,b\"c.d?e:f\ng(h)i !j;k-l\tm\xe2\x80\x94n'o\xc2\xa0p"}},
-       "znaki.txt\nx\n\n",
-       say::from_file_to_end("abcdefghi !j;k-l\tm\xe2\x80\x94n'o\xc2\xa0p", "['abcdefghi', \"!j;k-l\\tm\xe2\x80\x94n'o\\xa0p\"]",
-                             "x", "0")},
-      {"EmptyEntriesFromSpaces", {{"spacje.txt", " Ala  ma "}}, "spacje.txt\nma\n\n",
-       say::from_file_to_end(" Ala  ma ", "['', 'Ala', '', 'ma', '']", "ma", "1")},
-      {"BackslashAndApostrophe", {{"znaki.txt", "a\\b don't it's\\"}}, "znaki.txt\na\\b\n\n",
-       say::from_file_to_end("a\\b don't it's\\", "['a\\\\b', \"don't\", \"it's\\\\\"]", "a\\b", "1")},
-      {"NonPrintableEscapes",
-       {{"ukryte.txt", "\x01\x7f \xc2\x85\xc2\xad \xe2\x80\x8b\xe3\x80\x80 \xf3\xa0\x80\x81 \xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80"}},
-       "ukryte.txt\n\n\n",
-       say::from_file_to_end(
-           "\x01\x7f \xc2\x85\xc2\xad \xe2\x80\x8b\xe3\x80\x80 \xf3\xa0\x80\x81 \xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80",
-           "['\\x01\\x7f', '\\x85\\xad', '\\u200b\\u3000', '\\U000e0001', '\xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80']", "",
-           "0")},
+      {.name = "AllEightCharactersDeletedOthersKept",
+       .fixtures = {{.name = "znaki.txt", .content = "a,b\"c.d?e:f\ng(h)i !j;k-l\tm\xe2\x80\x94n'o\xc2\xa0p"}},
+       .typed = "znaki.txt\nx\n\n",
+       .expected = say::from_file_to_end("abcdefghi !j;k-l\tm\xe2\x80\x94n'o\xc2\xa0p",
+                                         "['abcdefghi', \"!j;k-l\\tm\xe2\x80\x94n'o\\xa0p\"]", "x", "0")},
+      {.name = "EmptyEntriesFromSpaces",
+       .fixtures = {{.name = "spacje.txt", .content = " Ala  ma "}},
+       .typed = "spacje.txt\nma\n\n",
+       .expected = say::from_file_to_end(" Ala  ma ", "['', 'Ala', '', 'ma', '']", "ma", "1")},
+      {.name = "BackslashAndApostrophe",
+       .fixtures = {{.name = "znaki.txt", .content = "a\\b don't it's\\"}},
+       .typed = "znaki.txt\na\\b\n\n",
+       .expected = say::from_file_to_end("a\\b don't it's\\", "['a\\\\b', \"don't\", \"it's\\\\\"]", "a\\b", "1")},
+      {.name = "NonPrintableEscapes",
+       .fixtures = {{.name = "ukryte.txt",
+                     .content = "\x01\x7f \xc2\x85\xc2\xad \xe2\x80\x8b\xe3\x80\x80 \xf3\xa0\x80\x81 "
+                                "\xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80"}},
+       .typed = "ukryte.txt\n\n\n",
+       .expected = say::from_file_to_end("\x01\x7f \xc2\x85\xc2\xad \xe2\x80\x8b\xe3\x80\x80 \xf3\xa0\x80\x81 "
+                                         "\xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80",
+                                         "['\\x01\\x7f', '\\x85\\xad', '\\u200b\\u3000', '\\U000e0001', "
+                                         "'\xc4\x85\xd7\x90\xe4\xb8\xad\xf0\x9f\x98\x80']",
+                                         "", "0")},
   };
 }
 
 std::vector<DialogueCase> search_cases() {
-  const Fixture ala{"ala.txt", "Ala ma kota Ala"};
+  const Fixture ala{.name = "ala.txt", .content = "Ala ma kota Ala"};
   const std::string ala_cleaned_list = "['Ala', 'ma', 'kota', 'Ala']";
   const auto ala_search = [&](const std::string& word, const std::string& count) {
     return say::from_file_to_end("Ala ma kota Ala", ala_cleaned_list, word, count);
   };
   return {
-      {"WordFoundTwice", {ala}, "ala.txt\nAla\n\n", ala_search("Ala", "2")},
-      {"LetterCaseCounts", {ala}, "ala.txt\nala\n\n", ala_search("ala", "0")},
-      {"TypedPunctuationStays", {ala}, "ala.txt\nkota.\n\n", ala_search("kota.", "0")},
-      {"TypedTrailingSpaceStays", {ala}, "ala.txt\nAla \n\n", ala_search("Ala ", "0")},
-      {"EmptyWordMatchesEmptyEntry", {{"puste.txt", "Ala  ma"}}, "puste.txt\n\n\n",
-       say::from_file_to_end("Ala  ma", "['Ala', '', 'ma']", "", "1")},
-      {"EmptyWordInEmptyFile", {{"pusty.txt", ""}}, "pusty.txt\n\n\n", say::from_file_to_end("", "['']", "", "1")},
-      {"ComposedWordDoesNotMatchDecomposed",
-       {{"nfd.txt", "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 zaz\xcc\x87o\xcc\x81\xc5\x82" "c\xcc\x81"}},
-       "nfd.txt\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n\n",
-       say::from_file_to_end("za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 zaz\xcc\x87o\xcc\x81\xc5\x82" "c\xcc\x81",
-                             "['za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87', 'zaz\xcc\x87o\xcc\x81\xc5\x82" "c\xcc\x81']",
-                             "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", "1")},
-      {"TypedInvalidUtf8IsEchoedAndMatchesNothing", {ala}, "ala.txt\n\xff\xfe\n\n", ala_search("\xff\xfe", "0")},
+      {.name = "WordFoundTwice", .fixtures = {ala}, .typed = "ala.txt\nAla\n\n", .expected = ala_search("Ala", "2")},
+      {.name = "LetterCaseCounts", .fixtures = {ala}, .typed = "ala.txt\nala\n\n", .expected = ala_search("ala", "0")},
+      {.name = "TypedPunctuationStays",
+       .fixtures = {ala},
+       .typed = "ala.txt\nkota.\n\n",
+       .expected = ala_search("kota.", "0")},
+      {.name = "TypedTrailingSpaceStays",
+       .fixtures = {ala},
+       .typed = "ala.txt\nAla \n\n",
+       .expected = ala_search("Ala ", "0")},
+      {.name = "EmptyWordMatchesEmptyEntry",
+       .fixtures = {{.name = "puste.txt", .content = "Ala  ma"}},
+       .typed = "puste.txt\n\n\n",
+       .expected = say::from_file_to_end("Ala  ma", "['Ala', '', 'ma']", "", "1")},
+      {.name = "EmptyWordInEmptyFile",
+       .fixtures = {{.name = "pusty.txt", .content = ""}},
+       .typed = "pusty.txt\n\n\n",
+       .expected = say::from_file_to_end("", "['']", "", "1")},
+      {.name = "ComposedWordDoesNotMatchDecomposed",
+       .fixtures = {{.name = "nfd.txt",
+                     .content = "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 zaz\xcc\x87o\xcc\x81\xc5\x82"
+                                "c\xcc\x81"}},
+       .typed = "nfd.txt\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n\n",
+       .expected = say::from_file_to_end("za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 zaz\xcc\x87o\xcc\x81\xc5\x82"
+                                         "c\xcc\x81",
+                                         "['za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87', 'zaz\xcc\x87o\xcc\x81\xc5\x82"
+                                         "c\xcc\x81']",
+                                         "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", "1")},
+      {.name = "TypedInvalidUtf8IsEchoedAndMatchesNothing",
+       .fixtures = {ala},
+       .typed = "ala.txt\n\xff\xfe\n\n",
+       .expected = ala_search("\xff\xfe", "0")},
       // Byte 0x1A (Ctrl+Z) is an end of input only to a console, and of a
       // file to nobody.
-      {"ControlZTypedAndInTheFile", {{"z.txt", "Ala\x1a ma \x1a"}}, "z.txt\n\x1a\n\n",
-       say::from_file_to_end("Ala\x1a ma \x1a", "['Ala\\x1a', 'ma', '\\x1a']", "\x1a", "1")},
-      {"EndOfInputAtSearchPrompt", {ala}, "ala.txt\n",
-       say::file_prompt + say::cleaned_text("Ala ma kota Ala") + say::word_list(ala_cleaned_list) + say::search_prompt,
-       Ending::failure},
-      {"EndOfInputAtFinalPrompt", {ala}, "ala.txt\nAla\n",
-       say::from_file_to_end("Ala ma kota Ala", ala_cleaned_list, "Ala", "2"), Ending::failure},
+      {.name = "ControlZTypedAndInTheFile",
+       .fixtures = {{.name = "z.txt", .content = "Ala\x1a ma \x1a"}},
+       .typed = "z.txt\n\x1a\n\n",
+       .expected = say::from_file_to_end("Ala\x1a ma \x1a", "['Ala\\x1a', 'ma', '\\x1a']", "\x1a", "1")},
+      {.name = "EndOfInputAtSearchPrompt",
+       .fixtures = {ala},
+       .typed = "ala.txt\n",
+       .expected = say::file_prompt + say::cleaned_text("Ala ma kota Ala") + say::word_list(ala_cleaned_list) +
+                   say::search_prompt,
+       .ending = Ending::failure},
+      {.name = "EndOfInputAtFinalPrompt",
+       .fixtures = {ala},
+       .typed = "ala.txt\nAla\n",
+       .expected = say::from_file_to_end("Ala ma kota Ala", ala_cleaned_list, "Ala", "2"),
+       .ending = Ending::failure},
   };
 }
 

@@ -168,8 +168,8 @@ struct KeyCase {
 void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 
 const KeyCase key_cases[] = {
-    {"CtrlCAtFileName", "", say::file_prompt, "\x03", "^C\n", "przerwano (Ctrl+C)"},
-    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "^C\n", "przerwano (Ctrl+C)"},
+    {"CtrlCAtFileName", "", say::file_prompt, "\x03", "^C\n", say::interruption},
+    {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "^C\n", say::interruption},
     {"CtrlDAtFileName", "", say::file_prompt, "\x04", "\n", "standardowe wejście"},
     {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "\n", "standardowe wejście"},
 };

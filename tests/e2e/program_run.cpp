@@ -55,6 +55,26 @@ bool set_start_state(InterruptAtStart interrupt, const std::vector<Limit>& limit
   return true;
 }
 
+// Waits for the child to end, `limit` at the most, after which it is
+// killed; puts how it ended into `result`.
+void wait_for_end(pid_t child, std::chrono::steady_clock::duration limit, RunResult& result) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
 }  // namespace
 
 std::string make_temporary_folder() {
@@ -97,21 +117,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
   }
 
   RunResult result;
-  const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  wait_for_end(child, options.time_limit, result);
   result.out = read_file(out_path);
   result.err = read_file(err_path);
   remove_folder(capture);
@@ -475,22 +481,8 @@ void Session::resize_terminal(unsigned short columns, unsigned short lines) {
 
 RunResult Session::finish(std::chrono::seconds limit) {
   RunResult result = result_;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(child_, &status, WNOHANG);
-    if (done == child_) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, &status, 0);
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  wait_for_end(child_, limit, result);
   ended_ = true;
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   // The streams end with the program, unless something it started still
   // holds them.
   if (output_) result.out = output_->finish(std::chrono::seconds(2));

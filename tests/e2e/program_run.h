@@ -39,7 +39,7 @@ struct RunOptions {
   std::string folder;              // the current folder of the program
   std::string standard_input;      // bytes fed to standard input, then its end
   std::chrono::seconds time_limit{30};
-  std::vector<Limit> limits;
+  std::vector<Limit> limits = {};
 };
 
 // Runs `command` (the program and its arguments) and waits for it, killing

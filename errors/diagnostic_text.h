@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace errors {
 
 // The start of every diagnostic line on standard error.
 inline constexpr std::string_view diagnostic_prefix = "licznik-wyrazow: ";
@@ -17,4 +17,4 @@ inline constexpr std::string_view interrupted = "przerwano (Ctrl+C)";
 // ("zakończono sygnałem SIGTERM").
 inline constexpr std::string_view ended_by_signal = "zakończono sygnałem ";
 
-}  // namespace console
+}  // namespace errors

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace console {
+namespace errors {
 
 class GeneralFailure : public std::runtime_error {
  public:
@@ -15,4 +15,4 @@ class GeneralFailure : public std::runtime_error {
   explicit GeneralFailure(const std::string& what) : std::runtime_error(what) {}
 };
 
-}  // namespace console
+}  // namespace errors

@@ -1,10 +1,10 @@
 // This file implements the Polish descriptions of system error numbers.
-#include "console/error_text.h"
+#include "errors/error_text.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace console {
+namespace errors {
 
 std::string describe_error(int error_number) {
   switch (error_number) {
@@ -58,4 +58,4 @@ std::string describe_error(int error_number) {
   return std::string("błąd systemu ") + std::to_string(error_number) + " (" + std::strerror(error_number) + ")";
 }
 
-}  // namespace console
+}  // namespace errors

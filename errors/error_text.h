@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace console {
+namespace errors {
 
 // A short Polish description of `error_number` (an errno value), with the
 // system's own text as a fallback for the rare ones.
 std::string describe_error(int error_number);
 
-}  // namespace console
+}  // namespace errors

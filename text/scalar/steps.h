@@ -1,0 +1,160 @@
+// This file defines the plain steps of the text algorithms: the plain
+// implementations are made of them, and the fast ones hand them whatever
+// they do not take in whole windows (the last bytes of a text, and the
+// cases that are rare in running text).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "text/deletion.h"
+#include "text/list_form.h"
+#include "text/utf8.h"
+
+namespace text::scalar {
+
+// The well-formed sequences are those of the Unicode Standard's table of
+// well-formed UTF-8 byte sequences. The lead byte decides the length and the
+// allowed range of the second byte; every later byte is 80..BF.
+struct LeadRule {
+  std::uint8_t length;       // 0 for a byte that never starts a sequence
+  std::uint8_t second_low;   // allowed range of the second byte
+  std::uint8_t second_high;
+  Utf8Error below_second;    // what a second byte 80..second_low-1 means
+  Utf8Error above_second;    // what a second byte second_high+1..BF means
+};
+
+inline LeadRule lead_rule(std::uint8_t lead) noexcept {
+  constexpr auto bad = Utf8Error::bad_continuation;
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF, bad, bad};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF, Utf8Error::overlong, bad};
+  if (lead == 0xED) return {3, 0x80, 0x9F, bad, Utf8Error::surrogate};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF, bad, bad};
+  if (lead == 0xF0) return {4, 0x90, 0xBF, Utf8Error::overlong, bad};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF, bad, bad};
+  if (lead == 0xF4) return {4, 0x80, 0x8F, bad, Utf8Error::too_large};
+  return {0, 0, 0, bad, bad};
+}
+
+inline bool is_continuation(std::uint8_t byte) noexcept { return (byte & 0xC0) == 0x80; }
+
+// Checks the multi-byte sequence that starts at `data[at]` (its lead is not
+// ASCII) and returns its length, or 0 with `error` set.
+inline std::size_t check_sequence(const std::uint8_t* data, std::size_t size, std::size_t at,
+                                  Utf8Error& error) noexcept {
+  const std::uint8_t lead = data[at];
+  if (is_continuation(lead)) {
+    error = Utf8Error::stray_continuation;
+    return 0;
+  }
+  const LeadRule rule = lead_rule(lead);
+  if (rule.length == 0) {
+    error = Utf8Error::invalid_lead;
+    return 0;
+  }
+  if (at + 1 >= size) {
+    error = Utf8Error::truncated;
+    return 0;
+  }
+  const std::uint8_t second = data[at + 1];
+  if (!is_continuation(second)) {
+    error = Utf8Error::bad_continuation;
+    return 0;
+  }
+  if (second < rule.second_low) {
+    error = rule.below_second;
+    return 0;
+  }
+  if (second > rule.second_high) {
+    error = rule.above_second;
+    return 0;
+  }
+  for (std::size_t k = 2; k < rule.length; ++k) {
+    if (at + k >= size) {
+      error = Utf8Error::truncated;
+      return 0;
+    }
+    if (!is_continuation(data[at + k])) {
+      error = Utf8Error::bad_continuation;
+      return 0;
+    }
+  }
+  return rule.length;
+}
+
+// Takes one character or line end from `data[read]` to `data[write]`
+// (write <= read): a CR, or a CR LF pair, becomes one LF; any other ASCII
+// byte is copied; a multi-byte sequence is checked and copied. Returns false
+// with `error` set when the sequence there is ill-formed.
+inline bool take_one(std::uint8_t* data, std::size_t size, std::size_t& read, std::size_t& write,
+                     Utf8Error& error) noexcept {
+  const std::uint8_t byte = data[read];
+  if (byte < 0x80) {
+    if (byte == '\r') {
+      // CR LF and a lone CR both end a line: each becomes one LF.
+      data[write++] = '\n';
+      read += (read + 1 < size && data[read + 1] == '\n') ? 2 : 1;
+    } else {
+      data[write++] = byte;
+      ++read;
+    }
+    return true;
+  }
+  const std::size_t length = check_sequence(data, size, read, error);
+  if (length == 0) return false;
+  for (std::size_t k = 0; k < length; ++k) data[write + k] = data[read + k];
+  read += length;
+  write += length;
+  return true;
+}
+
+// One pass over `bytes` that decodes them in place: `skip(data, size,
+// read, write)` may first take a run from `read` its own way, moving it to
+// `write` and advancing both, and returns true when more may follow at
+// once; what it leaves goes through take_one. The plain decoding skips
+// nothing.
+template <typename Skip>
+Utf8Result decode_with(std::string& bytes, Skip skip) {
+  auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  Utf8Error error = Utf8Error::none;
+  while (read < size) {
+    if (skip(data, size, read, write)) continue;
+    if (!take_one(data, size, read, write, error)) return {error, read};
+  }
+  bytes.resize(write);
+  return {};
+}
+
+// Deletes the characters of `set` from `data[read]` up to `data[end]`,
+// moving what stays down to `data[write]` (write <= read). Each byte is
+// copied, and kept by moving on past it unless it is one to delete.
+// Returns where the next byte to keep goes.
+inline std::size_t delete_from(char* data, std::size_t read, std::size_t end, std::size_t write,
+                               const CharacterSet& set) noexcept {
+  for (; read < end; ++read) {
+    const char byte = data[read];
+    data[write] = byte;
+    write += set.contains(byte) ? 0U : 1U;
+  }
+  return write;
+}
+
+// The first space from `from` on, or `end` when there is none.
+inline const char* find_space(const char* from, const char* end) noexcept {
+  const void* space = std::memchr(from, ' ', static_cast<std::size_t>(end - from));
+  return space != nullptr ? static_cast<const char*>(space) : end;
+}
+
+// Writes the entries of the list from the one that starts at `entry` to the
+// end of the text, then the closing bracket, and sends the form's last
+// piece on. The bytes of the first entry before `scan` have been looked at,
+// and `plain` tells whether all of them go as they are.
+void write_entries_from(list_form::ChunkWriter& out, const char* entry, const char* scan, const char* end,
+                        bool plain);
+
+}  // namespace text::scalar
