@@ -4,18 +4,15 @@
 # (which is also the name of qemu's emulator for it) and linux_cross_triple.
 set(CMAKE_SYSTEM_NAME Linux)
 
+# The target's C and C++ libraries are the compilers' own, in
+# /usr/<triple>. Libraries from Debian's multiarch packages of the target
+# (libreadline-dev:arm64, for one) are in /usr/lib/<triple>, with the
+# headers that they share with every architecture in /usr/include; the
+# compilers look there too, and CMake looks in lib/<triple> of each prefix,
+# so no root path for finding them is set. The build machine's own
+# libraries, in /usr/lib/x86_64-linux-gnu, are never seen.
 set(CMAKE_C_COMPILER ${linux_cross_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${linux_cross_triple}-g++)
-
-# The target's C and C++ libraries are the cross compiler's own, in
-# /usr/<triple>; libraries from Debian's multiarch packages of the target
-# (libreadline-dev:arm64, for one) are in /usr/lib/<triple>, with the
-# headers they share with every architecture in /usr/include. CMake looks in
-# lib/<triple> of each prefix, the compiler in both places, so nothing more
-# is needed to find them; the build machine's own libraries, in
-# /usr/lib/x86_64-linux-gnu, are never seen. Programs come from the build
-# machine.
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 # The programs made here run under qemu-user, with the dynamic loader of
 # the cross compiler's C library (-L: the target's /lib is looked up in
