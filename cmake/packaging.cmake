@@ -43,9 +43,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # A cross build is packaged for the processor it is built for, named as
   # Debian names it (arm64 for aarch64-linux-gnu); cpack would otherwise
-  # take the build machine's. dpkg-shlibdeps then finds the libraries of
-  # that architecture which dpkg knows of: those of multiarch packages such
-  # as libstdc++6:arm64.
+  # take the build machine's. The dependencies that dpkg-shlibdeps finds
+  # for it come from the target's libraries that dpkg knows of, those of
+  # multiarch packages such as libstdc++6:arm64; the cross compiler's own
+  # copies belong to no package of the target.
   if(CMAKE_CROSSCOMPILING)
     find_program(dpkg_architecture_program dpkg-architecture REQUIRED)
     execute_process(COMMAND ${dpkg_architecture_program} -t ${CMAKE_LIBRARY_ARCHITECTURE} -q DEB_HOST_ARCH
