@@ -41,6 +41,18 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A cross build is packaged for the processor it is built for, named as
+  # Debian names it (arm64 for aarch64-linux-gnu); cpack would otherwise
+  # take the build machine's. The dependencies that dpkg-shlibdeps finds
+  # for it come from the target's libraries that dpkg knows of, those of
+  # multiarch packages such as libstdc++6:arm64; the cross compiler's own
+  # copies belong to no package of the target.
+  if(CMAKE_CROSSCOMPILING)
+    find_program(dpkg_architecture_program dpkg-architecture REQUIRED)
+    execute_process(COMMAND ${dpkg_architecture_program} -t ${CMAKE_LIBRARY_ARCHITECTURE} -q DEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   # Compressed manual pages, a changelog and the copyright file.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
   set(CPACK_LICZNIK_MANDIR ${CMAKE_INSTALL_MANDIR})
