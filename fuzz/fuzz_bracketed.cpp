@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/reference_entries.h"
 #include "fuzz/reference_utf8.h"
 #include "text/printable.h"
 #include "text/word_list.h"
@@ -21,18 +22,6 @@ std::string form_for_trace;
 [[noreturn]] void fail(const char* what, std::size_t at) {
   std::fprintf(stderr, "bracketed form: %s at byte %zu of: %s\n", what, at, form_for_trace.c_str());
   std::abort();
-}
-
-// The entries as the list must show them: the text cut at every space.
-std::vector<std::string> entries_of(std::string_view text) {
-  std::vector<std::string> entries;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t space = text.find(' ', start);
-    entries.emplace_back(text.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
-    if (space == std::string_view::npos) return entries;
-    start = space + 1;
-  }
 }
 
 class Parser {
@@ -161,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pieces == 0) fail("nothing written", 0);
   if (!reference::is_valid(form)) fail("form is not valid UTF-8", 0);
   const std::vector<std::string> entries = Parser(form).list();
-  if (entries != entries_of(text)) fail("entries differ from the text's", 0);
+  if (entries != reference::entries_of(text)) fail("entries differ from the text's", 0);
   return 0;
 }

@@ -12,8 +12,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fuzz/reference_entries.h"
 #include "text/word_completion.h"
 
 namespace {
@@ -23,16 +25,11 @@ namespace {
   std::abort();
 }
 
-// The entries by their definition: the text cut at every space.
+// The distinct entries that begin with `typed`, sorted.
 std::vector<std::string> reference_entries(std::string_view text, std::string_view typed) {
   std::set<std::string> found;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t space = text.find(' ', start);
-    const std::string_view entry = text.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
-    if (entry.starts_with(typed)) found.emplace(entry);
-    if (space == std::string_view::npos) break;
-    start = space + 1;
+  for (std::string& entry : reference::entries_of(text)) {
+    if (entry.starts_with(typed)) found.insert(std::move(entry));
   }
   return {found.begin(), found.end()};
 }

@@ -85,8 +85,8 @@ TEST_P(SplitTest, CutsAtEverySpaceAndOnlyThere) {
   }
 }
 
-// Spaces are looked for 16 bytes at a time, and the last bytes of the text
-// one by one: a space must cut wherever it stands.
+// A fast space finder looks at a window of bytes at a time, and the last
+// bytes of the text one by one: a space must cut wherever it stands.
 TEST_P(SplitTest, CutsAtASpaceInAnyPlaceOfALongText) {
   constexpr std::size_t length = 150;
   for (std::size_t place = 0; place < length; ++place) {

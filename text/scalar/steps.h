@@ -130,8 +130,8 @@ Utf8Result decode_with(std::string& bytes, Skip skip) {
   return {};
 }
 
-// Deletes the characters of `set` from `data[read]` up to `data[end]`,
-// moving what stays down to `data[write]` (write <= read). Each byte is
+// Deletes the characters of `set` from `data[read]` up to, not including,
+// `data[end]`, moving what stays down to `data[write]` (write <= read). Each byte is
 // copied, and kept by moving on past it unless it is one to delete.
 // Returns where the next byte to keep goes.
 inline std::size_t delete_from(char* data, std::size_t read, std::size_t end, std::size_t write,
