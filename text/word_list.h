@@ -27,6 +27,10 @@ using SpaceFinder = const char* (*)(SpaceScan& scan) noexcept;
 // The space finder of this build.
 const char* next_space(SpaceScan& scan) noexcept;
 
+// The bytes of a text, never a null pointer: a view of an empty text may
+// have no data pointer, and a scan needs one to start from.
+inline const char* bytes_of(std::string_view text) noexcept { return text.data() != nullptr ? text.data() : ""; }
+
 // The entries of a text cut at every space U+0020 and only there: n spaces
 // give n + 1 entries, empty ones included. The list copies nothing; it views
 // the text it was made from, which must outlive it.
@@ -81,10 +85,9 @@ class WordList {
   // `find` is this build's space finder unless a test names another.
   explicit WordList(std::string_view text, SpaceFinder find = next_space) noexcept : text_(text), find_(find) {}
 
-  // The first entry always exists, even in the empty text. A view of an
-  // empty text may have no data pointer, so it gets one of its own.
+  // The first entry always exists, even in the empty text.
   iterator begin() const noexcept {
-    const char* start = text_.data() != nullptr ? text_.data() : "";
+    const char* start = bytes_of(text_);
     return {start, start + text_.size(), find_};
   }
   iterator end() const noexcept { return {}; }

@@ -27,7 +27,7 @@ void write_entries_from(list_form::ChunkWriter& out, const char* entry, const ch
 void write_bracketed(std::string_view text, const TextSink& sink, std::size_t buffer_size) {
   list_form::ChunkWriter out(sink, buffer_size);
   out.put('[');
-  const char* const start = text.data() != nullptr ? text.data() : "";
+  const char* const start = bytes_of(text);
   write_entries_from(out, start, start, start + text.size(), true);
 }
 

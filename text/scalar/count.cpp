@@ -7,7 +7,7 @@ namespace text::scalar {
 
 std::uint64_t count_equal(std::string_view text, std::string_view word) noexcept {
   std::uint64_t count = 0;
-  const char* entry = text.data() != nullptr ? text.data() : "";
+  const char* entry = bytes_of(text);
   const char* const end = entry + text.size();
   for (;;) {
     const char* const stop = find_space(entry, end);

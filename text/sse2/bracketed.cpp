@@ -56,7 +56,7 @@ bool all_printable(const char* window, std::uint64_t flagged) noexcept {
 void write_bracketed(std::string_view text, const TextSink& sink, std::size_t buffer_size) {
   list_form::ChunkWriter out(sink, buffer_size);
   out.put('[');
-  const char* entry = text.data() != nullptr ? text.data() : "";
+  const char* entry = bytes_of(text);
   const char* const end = entry + text.size();
   const char* scan = entry;  // the bytes before it have been looked at
   bool plain = true;         // whether all bytes of the entry looked at so far go as they are

@@ -24,7 +24,7 @@ std::uint64_t count_equal(std::string_view all, std::string_view word) noexcept 
     return scalar::count_equal(all, word);
   }
   std::uint64_t count = 0;
-  const char* const text = all.data() != nullptr ? all.data() : "";
+  const char* const text = bytes_of(all);
   const std::size_t size = all.size();
   std::size_t start = 0;  // positions before it have been judged
   char padded[16] = {};
