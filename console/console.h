@@ -47,18 +47,32 @@ void print(const Values&... values) {
   write_line_end();
 }
 
-// How much a Tab asks of a completer. `extension`: enough candidates to
-// extend the line by what they all begin with, and to tell one from
+// How much a Tab asks of a completer. `common_prefix`: enough candidates
+// to extend the line by what they all begin with, and to tell one from
 // several; any subset with the same common prefix that holds two
-// candidates whenever there are several will do, so that a completer over a
-// large text need not gather them all. `listing`: every candidate, to be
-// listed.
-enum class Wanted { extension, listing };
+// candidates whenever there are several will do, so that a completer over
+// a large text need not gather them all. `listing`: the candidates to be
+// listed, at most `listing_limit` of them.
+enum class Wanted { common_prefix, listing };
 
-// What Tab offers at a prompt: whole lines that could replace the line
-// typed so far, distinct and in the order in which they are listed.
+// A listing never holds more candidates than this, whatever the text:
+// gathering millions of words to list them would hold up the prompt and
+// fill the memory, and no one reads that many.
+inline constexpr std::size_t listing_limit = 10000;
+
+// What a completer offers for one Tab.
+struct Offered {
+  // Whole lines that could replace the line typed so far, distinct and in
+  // the order in which they are listed.
+  std::vector<std::string> lines;
+  // Other candidates exist beyond `lines`: a listing stopped at
+  // `listing_limit`.
+  bool more = false;
+};
+
+// What Tab offers at a prompt.
 struct Completer {
-  std::function<std::vector<std::string>(std::string_view typed, Wanted wanted)> offer;
+  std::function<Offered(std::string_view typed, Wanted wanted)> offer;
   // The lines are paths: a listing shows each by its last part, after the
   // last separator, as shells list file names.
   bool paths = false;

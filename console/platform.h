@@ -52,6 +52,20 @@ void note_colour(std::string_view sequence) noexcept;
 // before its diagnostic.
 void restore_terminal() noexcept;
 
+// Tells the handlers of stops and endings whether the line editor has the
+// terminal (in its own modes, reporting pastes between marks), so that
+// they give it back without the marks and take it again with them.
+void note_line_editing(bool active) noexcept;
+
+// True once after a stopped run was continued: the line editor's line is
+// to be drawn again, as the shell drew over it meanwhile.
+bool take_continuation() noexcept;
+
+// Ends the run at once where no exception can be thrown (inside a C
+// library's callback): the terminal as at the start, the colours reset,
+// the diagnostic `what`, and the failure status.
+[[noreturn]] void end_at_once(std::string_view what) noexcept;
+
 // Whether an interrupt ended the command whose std::system status this is.
 bool ended_by_interrupt(int command_status) noexcept;
 

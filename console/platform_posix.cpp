@@ -6,10 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/platform.h"
 #include "errors/diagnostic_text.h"
@@ -48,8 +50,12 @@ struct Colour {
 Colour colours[2] = {};
 volatile sig_atomic_t current_colour = 0;
 
-// The signals that end the run like an interrupt, and the name each has in
-// its diagnostic; SIGINT has the interrupt's own text.
+// The signals that end the run like an interrupt: every signal whose
+// default action ends the process, but for those that a fault raises
+// (SEGV, BUS, ILL, FPE, TRAP, SYS, ABRT), which must keep their default
+// death and core, and SIGPIPE and SIGXFSZ, which are ignored so that a
+// write fails instead. Each has its name in the diagnostic; SIGINT has the
+// interrupt's own text.
 struct Ending {
   int number;
   std::string_view name;
@@ -59,7 +65,81 @@ constexpr Ending endings[] = {
     {SIGTERM, "SIGTERM"},
     {SIGHUP, "SIGHUP"},
     {SIGQUIT, "SIGQUIT"},
+    {SIGUSR1, "SIGUSR1"},
+    {SIGUSR2, "SIGUSR2"},
+    {SIGALRM, "SIGALRM"},
+    {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"},
+    {SIGXCPU, "SIGXCPU"},
+    {SIGIO, "SIGIO"},
+#if defined(SIGPWR)
+    {SIGPWR, "SIGPWR"},
+#endif
+#if defined(SIGSTKFLT)
+    {SIGSTKFLT, "SIGSTKFLT"},
+#endif
+#if defined(SIGEMT)
+    {SIGEMT, "SIGEMT"},
+#endif
+#if defined(SIGLOST)
+    {SIGLOST, "SIGLOST"},
+#endif
+#if defined(SIGINFO) && SIGINFO != SIGPWR
+    {SIGINFO, "SIGINFO"},
+#endif
 };
+
+// The real-time signals end a run too; they are named by their place after
+// SIGRTMIN, written out before any handler is installed.
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+constexpr int most_real_time_signals = 64;
+struct RealTimeName {
+  char bytes[16];
+  std::size_t size;
+};
+RealTimeName real_time_names[most_real_time_signals] = {};
+volatile sig_atomic_t first_real_time = 0;
+volatile sig_atomic_t real_time_count = 0;
+
+void name_real_time_signals() noexcept {
+  first_real_time = SIGRTMIN;
+  const int count = SIGRTMAX - SIGRTMIN + 1;
+  real_time_count = count < most_real_time_signals ? count : most_real_time_signals;
+  for (int offset = 0; offset < real_time_count; ++offset) {
+    const std::string name = offset == 0 ? std::string("SIGRTMIN") : "SIGRTMIN+" + std::to_string(offset);
+    RealTimeName& slot = real_time_names[offset];
+    slot.size = name.copy(slot.bytes, sizeof slot.bytes);
+  }
+}
+#else
+volatile sig_atomic_t first_real_time = 0;
+volatile sig_atomic_t real_time_count = 0;
+void name_real_time_signals() noexcept {}
+#endif
+
+// The name of an ending signal other than SIGINT, for its diagnostic.
+std::string_view name_of(int number) noexcept {
+  for (const Ending& ending : endings) {
+    if (ending.number == number) return ending.name;
+  }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  const int offset = number - first_real_time;
+  if (offset >= 0 && offset < real_time_count) {
+    return {real_time_names[offset].bytes, real_time_names[offset].size};
+  }
+#endif
+  return "?";
+}
+
+// While the line editor has the terminal, it is in the editor's modes and
+// reports a paste between two marks ("bracketed paste"); what a handler
+// gives back to the shell must not report pastes that way.
+volatile sig_atomic_t line_editing = 0;
+constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+
+// Set when a stopped run has been continued, until the line editor has
+// redrawn its line.
+volatile sig_atomic_t continued = 0;
 
 void write_quietly(int descriptor, const char* data, std::size_t size) noexcept {
   while (size != 0) {
@@ -90,6 +170,22 @@ void write_from_handler(int descriptor, std::string_view text) noexcept {
   }
 }
 
+// Gives the terminal back from the line editor: the key that sent the
+// signal shown as the terminal would echo it (the editor had echo off),
+// pastes no longer reported between marks, and the cursor on a new line
+// below the edited one.
+void leave_line_editing(int number) noexcept {
+  if (line_editing == 0 || stdout_is_terminal == 0) return;
+  if (have_modes_at_start != 0 && (modes_at_start.c_lflag & ECHOCTL) != 0) {
+    if (number == SIGINT) write_from_handler(STDOUT_FILENO, "^C");
+    if (number == SIGQUIT) write_from_handler(STDOUT_FILENO, "^\\");
+    if (number == SIGTSTP) write_from_handler(STDOUT_FILENO, "^Z");
+  }
+  write_from_handler(STDOUT_FILENO, bracketed_paste_off);
+  write_from_handler(STDOUT_FILENO, "\r\n");
+}
+constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+
 // Whether the run is in the foreground of the terminal on `descriptor`.
 // Modes and colours are the foreground's to set: a run in the background,
 // or on a terminal that hung up, leaves them alone.
@@ -118,6 +214,7 @@ void put_back_modes_at_start() noexcept {
 // the diagnostic in one write, _exit.
 extern "C" void on_ending(int number) {
   put_back_modes_at_start();
+  leave_line_editing(number);
   if (stdout_is_terminal != 0) write_from_handler(STDOUT_FILENO, "\x1b[0m");
   char line[128];
   std::size_t size = 0;
@@ -129,14 +226,11 @@ extern "C" void on_ending(int number) {
   };
   if (stderr_is_terminal != 0) append("\n");
   append(errors::diagnostic_prefix);
-  for (const Ending& ending : endings) {
-    if (ending.number != number) continue;
-    if (ending.name.empty()) {
-      append(errors::interrupted);
-    } else {
-      append(errors::ended_by_signal);
-      append(ending.name);
-    }
+  if (number == SIGINT) {
+    append(errors::interrupted);
+  } else {
+    append(errors::ended_by_signal);
+    append(name_of(number));
   }
   append("\n");
   write_from_handler(STDERR_FILENO, std::string_view(line, size));
@@ -154,8 +248,10 @@ void put_back_after_stop() noexcept {
     std::atomic_signal_fence(std::memory_order_acquire);
     const Colour& colour = colours[current_colour];
     write_from_handler(STDOUT_FILENO, std::string_view(colour.bytes, colour.size));
+    if (line_editing != 0) write_from_handler(STDOUT_FILENO, bracketed_paste_on);
     colour_to_put_back = 0;
   }
+  continued = 1;
 }
 
 // Ctrl+Z: the shell gets its terminal in the modes it gave and without a
@@ -169,6 +265,7 @@ extern "C" void on_stop(int) {
     put_modes(modes_at_start);
   }
   if (stdout_is_terminal != 0 && in_foreground(STDOUT_FILENO)) {
+    leave_line_editing(SIGTSTP);
     write_from_handler(STDOUT_FILENO, "\x1b[0m");
     colour_to_put_back = 1;
   }
@@ -219,14 +316,16 @@ void set_up_streams(int failure_status) {
   stderr_is_terminal = ::isatty(STDERR_FILENO) ? 1 : 0;
   if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &modes_at_start) == 0) have_modes_at_start = 1;
 
+  name_real_time_signals();
   struct Handled {
     int number;
     void (*handler)(int);
   };
-  const Handled handled[] = {
-      {SIGINT, on_ending}, {SIGTERM, on_ending}, {SIGHUP, on_ending},
-      {SIGQUIT, on_ending}, {SIGTSTP, on_stop},   {SIGCONT, on_continue},
-  };
+  std::vector<Handled> handled;
+  for (const Ending& ending : endings) handled.push_back({ending.number, on_ending});
+  for (int offset = 0; offset < real_time_count; ++offset) handled.push_back({first_real_time + offset, on_ending});
+  handled.push_back({SIGTSTP, on_stop});
+  handled.push_back({SIGCONT, on_continue});
   // No handler runs inside another, and none is stopped by a change of the
   // terminal's modes.
   sigset_t all_handled;
@@ -235,7 +334,6 @@ void set_up_streams(int failure_status) {
   struct sigaction action {};
   action.sa_mask = all_handled;
   sigaddset(&action.sa_mask, SIGTTOU);
-  action.sa_flags = SA_RESTART;
   for (const Handled& signal : handled) {
     // A signal ignored by whoever started us stays ignored, as shells
     // expect: a background job must not die of the Ctrl+C meant for the
@@ -246,6 +344,10 @@ void set_up_streams(int failure_status) {
       continue;
     }
     action.sa_handler = signal.handler;
+    // A continued run wakes the line editor's wait for a key, so that it
+    // redraws its line at once; every other handled signal ends the run
+    // or stops it, and a read it breaks may go on.
+    action.sa_flags = signal.number == SIGCONT ? 0 : SA_RESTART;
     ::sigaction(signal.number, &action, nullptr);
   }
   // A mask inherited with these blocked would make Ctrl+C do nothing.
@@ -313,7 +415,33 @@ void note_colour(std::string_view sequence) noexcept {
   current_colour = next;
 }
 
-void restore_terminal() noexcept { put_back_modes_at_start(); }
+void restore_terminal() noexcept {
+  put_back_modes_at_start();
+  if (line_editing != 0 && stdout_is_terminal != 0) write_from_handler(STDOUT_FILENO, bracketed_paste_off);
+}
+
+void note_line_editing(bool active) noexcept { line_editing = active ? 1 : 0; }
+
+bool take_continuation() noexcept {
+  if (continued == 0) return false;
+  continued = 0;
+  return true;
+}
+
+void end_at_once(std::string_view what) noexcept {
+  restore_terminal();
+  if (stdout_is_terminal != 0) write_from_handler(STDOUT_FILENO, "\x1b[0m");
+  char line[256];
+  std::size_t size = 0;
+  for (const std::string_view text : {std::string_view(stderr_is_terminal != 0 ? "\n" : ""), errors::diagnostic_prefix, what,
+                                      std::string_view("\n")}) {
+    const std::size_t taken = std::min(text.size(), sizeof line - size);
+    std::memcpy(line + size, text.data(), taken);
+    size += taken;
+  }
+  write_from_handler(STDERR_FILENO, std::string_view(line, size));
+  _exit(exit_status_on_ending);
+}
 
 // While `system` waits, it ignores SIGINT itself, so an interrupt sent to
 // this process alone in that moment is lost; Ctrl+C at the terminal

@@ -282,7 +282,7 @@ class ConsoleLineEditor {
       if (complete) {
         // A second Tab on a line the first left as it was lists the candidates.
         const bool again = after_tab && typed == completed_line;
-        outcome = press_tab(typed, complete.offer(typed, again ? Wanted::listing : Wanted::extension), again);
+        outcome = press_tab(typed, complete.offer(typed, again ? Wanted::listing : Wanted::common_prefix).lines, again);
       }
       initial = wide_of(outcome.line);
       redraw(output, cells_of(std::wstring_view(units).substr(0, tab_at)), cells_of(typed_units), initial,

@@ -3,6 +3,7 @@
 #include "console/tab_completion.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/utf8_boundary.h"
 
@@ -62,6 +63,46 @@ std::string list_in_columns(const std::vector<std::string>& names, std::size_t w
     listing += '\n';
   }
   return listing;
+}
+
+bool fits_on_screen(std::size_t lines, std::size_t rows) noexcept { return rows == 0 || lines < rows; }
+
+std::string listing_question(std::size_t count, bool more) {
+  const std::string number = std::to_string(count);
+  if (more) return "Możliwości jest więcej niż " + number + ". Wyświetlić " + number + " z nich? (t lub n)";
+  return "Wyświetlić wszystkie " + number + " możliwości? (t lub n)";
+}
+
+namespace {
+
+constexpr char32_t escape = 0x1b;
+constexpr char32_t ctrl_g = 0x07;
+constexpr char32_t delete_key = 0x7f;
+
+}  // namespace
+
+Reply reply_to_question(char32_t key) noexcept {
+  switch (key) {
+    case U't': case U'T': case U'y': case U'Y': case U' ':
+      return Reply::yes;
+    case U'n': case U'N': case escape: case ctrl_g: case delete_key:
+      return Reply::no;
+    default:
+      return Reply::undecided;
+  }
+}
+
+PagerStep pager_step(char32_t key) noexcept {
+  switch (key) {
+    case U' ':
+      return PagerStep::screenful;
+    case U'\r': case U'\n': case U't': case U'T': case U'y': case U'Y':
+      return PagerStep::line;
+    case U'q': case U'Q': case U'n': case U'N': case escape: case ctrl_g:
+      return PagerStep::stop;
+    default:
+      return PagerStep::undecided;
+  }
 }
 
 }  // namespace console

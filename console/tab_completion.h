@@ -28,4 +28,28 @@ TabOutcome press_tab(std::string_view typed, const std::vector<std::string>& can
 // wrap). Each line ends in "\n". A character counts one column.
 std::string list_in_columns(const std::vector<std::string>& names, std::size_t width);
 
+// Whether a listing of `lines` lines fits on a screen of `rows` rows and
+// leaves a row for the prompt redrawn below it. A screen of unknown height
+// (0 rows) takes any listing.
+bool fits_on_screen(std::size_t lines, std::size_t rows) noexcept;
+
+// The question asked before a listing that does not fit on the screen:
+// how many candidates there are, or, when `more` is set, that there are
+// more than `count` and only `count` of them would be listed.
+std::string listing_question(std::size_t count, bool more);
+
+// Shown below each screenful of a long listing, until a key is pressed.
+inline constexpr std::string_view pager_prompt = "--Więcej--";
+
+// A key pressed at the listing question: "t" (tak) or "y" and the space
+// list, "n", Escape, Ctrl+G and Delete do not; any other key asks again.
+enum class Reply { yes, no, undecided };
+Reply reply_to_question(char32_t key) noexcept;
+
+// A key pressed at the pager: the space shows the next screenful, Enter
+// ("t", "y") one more line, "q", "n", Escape and Ctrl+G end the listing;
+// any other key waits for another.
+enum class PagerStep { screenful, line, stop, undecided };
+PagerStep pager_step(char32_t key) noexcept;
+
 }  // namespace console

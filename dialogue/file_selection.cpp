@@ -7,6 +7,7 @@
 #include "errors/error_text.h"
 #include "errors/general_failure.h"
 #include "files/content_type.h"
+#include "files/file.h"
 #include "files/name_completion.h"
 
 namespace dialogue {
@@ -27,14 +28,24 @@ constexpr std::string_view pytaniePoddania =
 
 constexpr int limitProb = 3;
 
-// Tab at the file-name prompt offers the names that can lead to a usable
-// file; how much of them a Tab needs makes no difference in one folder.
-const console::Completer uzupelnianieNazwy{
-    [](std::string_view wpisane, console::Wanted) { return files::complete_name(wpisane); }, true};
-
+// A name passes when it names an existing entry whose content type,
+// guessed from the name, is a text type.
 bool czyTypTekstowy(const std::optional<std::string_view>& typPliku) {
   return typPliku.has_value() && typPliku->substr(0, 4) == "text";
 }
+
+bool czyNazwaPrzechodzi(std::string_view nazwa) {
+  return files::exists(nazwa) && czyTypTekstowy(files::guess_type(nazwa));
+}
+
+// Tab at the file-name prompt offers the folders on the way and the names
+// that would pass if typed whole, by the same test as a typed name.
+const console::Completer uzupelnianieNazwy{
+    [](std::string_view wpisane, console::Wanted) {
+      files::NamesFound nazwy = files::complete_name(wpisane, czyNazwaPrzechodzi, console::listing_limit);
+      return console::Offered{std::move(nazwy.names), nazwy.more};
+    },
+    true};
 
 std::string opisPliku(const std::string& nazwa) { return "„" + nazwa + "”"; }
 

@@ -17,4 +17,7 @@ inline constexpr std::string_view interrupted = "przerwano (Ctrl+C)";
 // ("zakończono sygnałem SIGTERM").
 inline constexpr std::string_view ended_by_signal = "zakończono sygnałem ";
 
+// The memory ran out while a line was being edited at the terminal.
+inline constexpr std::string_view out_of_memory_while_editing = "zabrakło pamięci podczas edycji wiersza";
+
 }  // namespace errors

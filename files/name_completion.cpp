@@ -7,7 +7,6 @@
 #include <optional>
 #include <system_error>
 
-#include "files/content_type.h"
 #include "files/path.h"
 #include "files/platform.h"
 
@@ -26,20 +25,19 @@ std::size_t folder_part_length(std::string_view typed) noexcept {
 // The whole line that an entry of the folder would make, or nothing when
 // the entry cannot lead to a usable file.
 std::optional<std::string> offered_line(std::string_view folder_part, const std::string& name,
-                                        const std::filesystem::directory_entry& entry) {
+                                        const std::filesystem::directory_entry& entry, const NameTest& usable) {
   std::string line(folder_part);
   line += name;
   // A link to a folder is a way into it, so the folder's own status counts.
   std::error_code error;
   if (entry.is_directory(error)) return line + "/";
-  const std::optional<std::string_view> type = guess_type(name);
-  if (type && type->starts_with("text")) return line;
+  if (usable(line)) return line;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::string> complete_name(std::string_view typed) {
+NamesFound complete_name(std::string_view typed, const NameTest& usable, std::size_t limit) {
   // No file system entry has a NUL byte in its name; cut at it, the name
   // would point somewhere else.
   if (typed.find('\0') != std::string_view::npos) return {};
@@ -48,7 +46,8 @@ std::vector<std::string> complete_name(std::string_view typed) {
   // Like shells, hidden entries only for those who ask for them.
   const bool offer_hidden = rest.starts_with('.');
 
-  std::vector<std::string> lines;
+  NamesFound found;
+  std::vector<std::string>& lines = found.names;
   try {
     std::error_code error;
     const std::filesystem::path folder = folder_part.empty() ? std::filesystem::path(".") : system_path(folder_part);
@@ -59,7 +58,13 @@ std::vector<std::string> complete_name(std::string_view typed) {
       try {
         const std::string name = program_name(entry.path().filename());
         if (!name.starts_with(rest) || (name.starts_with('.') && !offer_hidden)) continue;
-        if (std::optional<std::string> line = offered_line(folder_part, name, entry)) lines.push_back(std::move(*line));
+        std::optional<std::string> line = offered_line(folder_part, name, entry, usable);
+        if (!line) continue;
+        if (lines.size() == limit) {
+          found.more = true;
+          break;
+        }
+        lines.push_back(std::move(*line));
       } catch (...) {
         // A name with no UTF-8 form (on Windows) cannot be typed back; it
         // is left out and the others are still offered.
@@ -71,7 +76,7 @@ std::vector<std::string> complete_name(std::string_view typed) {
   }
   // std::string compares its bytes as unsigned values.
   std::sort(lines.begin(), lines.end());
-  return lines;
+  return found;
 }
 
 }  // namespace files

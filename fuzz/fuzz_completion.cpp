@@ -55,8 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = bytes.substr(typed_size);
 
   const text::WordList list = text::split(text);
-  const std::vector<std::string> all = text::entries_beginning_with(list, typed);
+  const std::vector<std::string> all = text::entries_beginning_with(list, typed, SIZE_MAX).entries;
   if (all != reference_entries(text, typed)) fail("entries differ from the list walked one by one");
+  // A listing cut at a limit keeps that many of them and says so.
+  const std::size_t limit = data[0] / 8;
+  const text::EntriesFound cut = text::entries_beginning_with(list, typed, limit);
+  if (cut.entries.size() != std::min(limit, all.size()) || cut.more != (all.size() > limit)) fail("wrong cut of a listing");
+  for (const std::string& entry : cut.entries) {
+    if (!std::binary_search(all.begin(), all.end(), entry)) fail("a listed entry is no candidate");
+  }
   const std::vector<std::string> bounding = text::bounding_entries(list, typed);
   if (bounding.size() != std::min<std::size_t>(all.size(), 2)) fail("wrong number of bounding entries");
   for (const std::string& entry : bounding) {

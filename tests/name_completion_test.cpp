@@ -1,11 +1,15 @@
 // Tests of files::complete_name over a small folder made for each test,
 // which is the current folder while the test runs.
 #include "files/name_completion.h"
+#include "files/content_type.h"
+#include "files/file.h"
 #include "files/path.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -54,6 +58,17 @@ class NameCompletionTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path previous_;
 };
+
+// The test the program's file-name prompt applies to a typed name: an
+// existing entry of a text type.
+bool usable_text(std::string_view name) {
+  const std::optional<std::string_view> type = files::guess_type(name);
+  return files::exists(name) && type.has_value() && type->starts_with("text");
+}
+
+std::vector<std::string> offered(std::string_view typed) {
+  return files::complete_name(typed, usable_text, 1000).names;
+}
 
 struct CompletionCase {
   std::string typed;
@@ -110,15 +125,15 @@ const CompletionCase completion_cases[] = {
 
 TEST_F(NameCompletionTest, OffersWholeLinesOfUsableNames) {
   for (const CompletionCase& row : completion_cases) {
-    EXPECT_EQ(files::complete_name(row.typed), row.offered) << '"' << row.typed << '"';
+    EXPECT_EQ(offered(row.typed), row.offered) << '"' << row.typed << '"';
   }
 }
 
 TEST_F(NameCompletionTest, AbsolutePathsKeepTheirFolder) {
   const std::string folder = program_name(folder_);
   const std::string typed = folder + "/teksty/a";
-  EXPECT_EQ(files::complete_name(typed), (std::vector<std::string>{typed + ".txt", typed + "b.csv"}));
-  EXPECT_EQ(files::complete_name(folder + "/tek"), (std::vector<std::string>{folder + "/teksty/"}));
+  EXPECT_EQ(offered(typed), (std::vector<std::string>{typed + ".txt", typed + "b.csv"}));
+  EXPECT_EQ(offered(folder + "/tek"), (std::vector<std::string>{folder + "/teksty/"}));
 }
 
 #if !defined(_WIN32)
@@ -128,9 +143,28 @@ TEST_F(NameCompletionTest, LinksCountAsWhatTheyPointTo) {
   std::filesystem::create_directory_symlink("teksty", "łącze");
   std::filesystem::create_symlink("notatki.txt", "łącze.txt");
   std::filesystem::create_symlink("brak", "łącze-zerwane");
-  EXPECT_EQ(files::complete_name("łą"), (std::vector<std::string>{"łącze.txt", "łącze/"}));
-  EXPECT_EQ(files::complete_name("łącze/a"), (std::vector<std::string>{"łącze/a.txt", "łącze/ab.csv"}));
+  std::filesystem::create_symlink("łącze-pętla.txt", "łącze-pętla.txt");
+  EXPECT_EQ(offered("łą"), (std::vector<std::string>{"łącze.txt", "łącze/"}));
+  EXPECT_EQ(offered("łącze/a"), (std::vector<std::string>{"łącze/a.txt", "łącze/ab.csv"}));
 }
 #endif
+
+// The test is asked about the whole line each name would make, folder
+// part included, and a listing stops at its limit, saying so.
+TEST_F(NameCompletionTest, AsksTheCallersTestOfWholeLinesAndStopsAtTheLimit) {
+  std::vector<std::string> asked;
+  const auto accept_all = [&asked](std::string_view name) {
+    asked.emplace_back(name);
+    return true;
+  };
+  const files::NamesFound found = files::complete_name("teksty/", accept_all, 1000);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"teksty/a.txt", "teksty/ab.csv", "teksty/b.txt", "teksty/ąb.txt"}));
+  EXPECT_FALSE(found.more);
+  const files::NamesFound cut = files::complete_name("teksty/", accept_all, 2);
+  EXPECT_EQ(cut.names.size(), 2U);
+  EXPECT_TRUE(cut.more);
+  EXPECT_TRUE(files::complete_name("teksty/", [](std::string_view) { return false; }, 1000).names.empty());
+}
 
 }  // namespace

@@ -32,13 +32,19 @@ const EntriesCase entries_cases[] = {
     // The typed text found inside an entry first, then at one's start.
     {"akot kot", "kot", {"kot"}},
     {"kotkot kot", "kot", {"kot", "kotkot"}},
+    // A run of one letter longer than what was typed, and what was typed
+    // found only inside it.
+    {"aaaaaaaa aaab", "aaa", {"aaaaaaaa", "aaab"}},
+    {"baaaaaaaaa aab", "aaa", {}},
+    // A NUL byte is a byte like any other here.
+    {std::string("abc ab\0x abd", 12), "a", {"ab" + std::string(1, '\0') + "x", "abc", "abd"}},
     // Tabs and other white space stay inside entries.
     {"a\tb a\xc2\xa0" "b", "a", {"a\tb", "a\xc2\xa0" "b"}},
 };
 
 TEST(WordCompletionTest, OffersTheDistinctEntriesBeginningWithTheTypedText) {
   for (const EntriesCase& row : entries_cases) {
-    EXPECT_EQ(text::entries_beginning_with(text::split(row.text), row.typed), row.entries)
+    EXPECT_EQ(text::entries_beginning_with(text::split(row.text), row.typed, 100).entries, row.entries)
         << '"' << row.text << "\" typed \"" << row.typed << '"';
   }
 }
@@ -73,7 +79,7 @@ TEST(WordCompletionTest, BoundingEntriesShareWhatAllEntriesShare) {
       for (std::size_t length = 1; length <= entry.size(); ++length) typed_texts.emplace_back(entry.substr(0, length));
     }
     for (const std::string& typed : typed_texts) {
-      const std::vector<std::string> all = text::entries_beginning_with(list, typed);
+      const std::vector<std::string> all = text::entries_beginning_with(list, typed, 100).entries;
       const std::vector<std::string> bounding = text::bounding_entries(list, typed);
       SCOPED_TRACE('"' + text + "\" typed \"" + typed + '"');
       EXPECT_EQ(bounding.size(), std::min<std::size_t>(all.size(), 2));
@@ -81,6 +87,33 @@ TEST(WordCompletionTest, BoundingEntriesShareWhatAllEntriesShare) {
       for (const std::string& entry : bounding) EXPECT_NE(std::find(all.begin(), all.end(), entry), all.end()) << entry;
     }
   }
+}
+
+// A listing keeps the first `limit` distinct entries it meets and stops at
+// the next distinct one, saying that there are more; entries met again
+// before it do not count.
+TEST(WordCompletionTest, ListingStopsAtItsLimit) {
+  const text::WordList list = text::split("d c c d c b a a e");
+  const text::EntriesFound two = text::entries_beginning_with(list, "", 2);
+  EXPECT_EQ(two.entries, (std::vector<std::string>{"c", "d"}));
+  EXPECT_TRUE(two.more);
+  EXPECT_EQ(text::entries_visited(), 6U);  // d c c d c, then b: a third one
+  const text::EntriesFound all = text::entries_beginning_with(list, "", 5);
+  EXPECT_EQ(all.entries, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_FALSE(all.more);
+  EXPECT_EQ(text::entries_visited(), 9U);
+}
+
+// The first Tab stops as soon as the common prefix is down to what was
+// typed: on a large text, a short prefix reads only its first entries.
+TEST(WordCompletionTest, FirstTabStopsOnceNothingMoreIsShared) {
+  std::string text = "kot kos kura";
+  for (int index = 0; index < 1000; ++index) text += " kolor";
+  const text::WordList list = text::split(text);
+  EXPECT_EQ(text::bounding_entries(list, "ko"), (std::vector<std::string>{"kot", "kos"}));
+  EXPECT_EQ(text::entries_visited(), 2U);
+  EXPECT_EQ(text::bounding_entries(list, "k"), (std::vector<std::string>{"kot", "kura"}));
+  EXPECT_EQ(text::entries_visited(), 3U);
 }
 
 }  // namespace

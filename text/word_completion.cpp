@@ -8,48 +8,71 @@
 namespace text {
 namespace {
 
+thread_local std::size_t visited = 0;
+
 // Calls `visit` with each entry of the list that begins with `typed`, in
 // order, while it returns true. An entry has no space in it, so a typed
-// space matches none. Where something was typed, the places where it
-// stands are searched for, and only those at the start of an entry count:
-// the rare letters of a typical prefix are found at the speed of memchr.
+// space matches none.
+//
+// The search is linear in the text whatever is typed: every byte is looked
+// at once by a search for the first typed byte and at most once more by a
+// search for the next space. A place where the first byte stands inside an
+// entry sends the search on to the next entry, and an entry start is
+// compared with `typed` only up to the entry's end. (Searching for the
+// whole of `typed` instead would compare it again at every byte of a long
+// run of one letter.) Where the first typed letter is rare, whole stretches
+// of the text are passed over at the speed of memchr.
 template <typename Visit>
 void for_each_entry_beginning_with(const WordList& list, std::string_view typed, Visit visit) {
+  visited = 0;
   if (typed.empty()) {
     for (const std::string_view entry : list) {
+      ++visited;
       if (!visit(entry)) return;
     }
     return;
   }
   if (typed.find(' ') != std::string_view::npos) return;
   const std::string_view text = list.text();
+  const char first = typed.front();
   std::size_t from = 0;
   while (from < text.size()) {
-    const std::size_t found = text.find(typed, from);
+    const std::size_t found = text.find(first, from);
     if (found == std::string_view::npos) return;
-    if (found != 0 && text[found - 1] != ' ') {
-      from = found + 1;
-      continue;
-    }
-    std::size_t entry_end = text.find(' ', found + typed.size());
+    std::size_t entry_end = text.find(' ', found);
     if (entry_end == std::string_view::npos) entry_end = text.size();
-    if (!visit(text.substr(found, entry_end - found))) return;
+    if (found == 0 || text[found - 1] == ' ') {
+      ++visited;
+      const std::string_view entry = text.substr(found, entry_end - found);
+      if (entry.starts_with(typed) && !visit(entry)) return;
+    }
     from = entry_end + 1;
   }
 }
 
 }  // namespace
 
-std::vector<std::string> entries_beginning_with(const WordList& list, std::string_view typed) {
+EntriesFound entries_beginning_with(const WordList& list, std::string_view typed, std::size_t limit) {
+  EntriesFound found;
   std::unordered_set<std::string_view> seen;
-  for_each_entry_beginning_with(list, typed, [&seen](std::string_view entry) {
+  std::string_view last;  // a run of one entry costs one comparison an entry
+  bool have_last = false;
+  for_each_entry_beginning_with(list, typed, [&](std::string_view entry) {
+    if (have_last && entry == last) return true;
+    last = entry;
+    have_last = true;
+    if (seen.contains(entry)) return true;
+    if (seen.size() == limit) {
+      found.more = true;
+      return false;
+    }
     seen.insert(entry);
     return true;
   });
-  std::vector<std::string> entries(seen.begin(), seen.end());
+  found.entries.assign(seen.begin(), seen.end());
   // std::string compares its bytes as unsigned values.
-  std::sort(entries.begin(), entries.end());
-  return entries;
+  std::sort(found.entries.begin(), found.entries.end());
+  return found;
 }
 
 std::vector<std::string> bounding_entries(const WordList& list, std::string_view typed) {
@@ -79,5 +102,7 @@ std::vector<std::string> bounding_entries(const WordList& list, std::string_view
   if (found_other) entries.emplace_back(least_shared);
   return entries;
 }
+
+std::size_t entries_visited() noexcept { return visited; }
 
 }  // namespace text

@@ -196,7 +196,7 @@ TEST_F(Editing, InterruptInMidLineLeavesTheTerminalSane) {
   EXPECT_EQ(at_end.c_lflag, at_start.c_lflag);
   EXPECT_NE(at_end.c_lflag & ECHO, 0U);
   EXPECT_NE(at_end.c_lflag & ICANON, 0U);
-  EXPECT_TRUE(result.out.ends_with("^C" + say::colour_reset + "\n" + say::interrupted)) << result.out;
+  EXPECT_TRUE(result.out.ends_with("^C\n" + say::colour_reset + "\n" + say::interrupted)) << result.out;
 }
 
 // Ctrl+D on an empty line is the end of input; on a line with text it
