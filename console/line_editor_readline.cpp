@@ -233,6 +233,10 @@ int paste_lines(int, int) {
         break;
       }
     }
+    // Line ends at the end of a paste only end its last line, which the
+    // Enter that confirms the paste ends as well; a terminal may have
+    // turned a CR LF into two CRs on the way.
+    while (pasted.ends_with('\n') || pasted.ends_with('\r')) pasted.pop_back();
     const std::size_t line_end = pasted.find_first_of("\r\n");
     if (line_end != std::string::npos) {
       if (!paste_rest.empty() && !paste_rest.ends_with('\n') && !paste_rest.ends_with('\r')) paste_rest += '\n';

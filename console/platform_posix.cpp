@@ -137,8 +137,9 @@ std::string_view name_of(int number) noexcept {
 volatile sig_atomic_t line_editing = 0;
 constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
 
-// Set when a stopped run has been continued, until the line editor has
-// redrawn its line.
+// Set when a stop took the terminal from the line editor, and then when
+// the run has been continued, until the editor has drawn its line again.
+volatile sig_atomic_t stopped_while_editing = 0;
 volatile sig_atomic_t continued = 0;
 
 void write_quietly(int descriptor, const char* data, std::size_t size) noexcept {
@@ -250,8 +251,9 @@ void put_back_after_stop() noexcept {
     write_from_handler(STDOUT_FILENO, std::string_view(colour.bytes, colour.size));
     if (line_editing != 0) write_from_handler(STDOUT_FILENO, bracketed_paste_on);
     colour_to_put_back = 0;
+    if (stopped_while_editing != 0) continued = 1;
+    stopped_while_editing = 0;
   }
-  continued = 1;
 }
 
 // Ctrl+Z: the shell gets its terminal in the modes it gave and without a
@@ -266,6 +268,7 @@ extern "C" void on_stop(int) {
   }
   if (stdout_is_terminal != 0 && in_foreground(STDOUT_FILENO)) {
     leave_line_editing(SIGTSTP);
+    stopped_while_editing = line_editing;
     write_from_handler(STDOUT_FILENO, "\x1b[0m");
     colour_to_put_back = 1;
   }

@@ -5,11 +5,15 @@
 // standard output are both terminals; with either one a pipe, the bytes
 // typed are the line.
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -47,8 +51,23 @@ struct Fixture {
   std::string name;
   std::string text;
 };
+// A text of `count` distinct words, w0000 and on.
+std::string numbered_words(int count) {
+  std::string text;
+  for (int index = 0; index < count; ++index) {
+    char word[16];
+    std::snprintf(word, sizeof word, index == 0 ? "w%04d" : " w%04d", index);
+    text += word;
+  }
+  return text;
+}
+
 const Fixture fixture_files[] = {
     {"zielona łąka.txt", "łąka"},
+    {"nul.txt", std::string("abc ab\0x abd", 12)},
+    {"tematy/temat.txt", "temat"},
+    {"duzy.txt", numbered_words(2000)},
+    {"ogromny.txt", numbered_words(12000)},
     {"notatki.txt", "Zażółć gęślą jaźń, zażółć."},
     {"notatki zimowe.txt", "zima"},
     {"teksty/wiersz.txt", "wiersz"},
@@ -121,6 +140,40 @@ const EditingCase editing_cases[] = {
     {.name = "TabAtTheSearchPromptKeepsLetterCase",
      .steps = {{file_prompt_line, "notatki.txt" + enter}, {search_prompt_line, "za" + tab + enter}},
      .shown = {say::report("zażółć", "1")}},
+    // A paste holds its line end: the answer is what comes before it, and
+    // each later line answers the next prompt as if typed there.
+    {.name = "APastedLineEndEndsTheAnswer",
+     .steps = {{file_prompt_line, "\x1b[200~notatki.txt\n\x1b[201~" + enter}},
+     .shown = {read_file_showing("Zażółć gęślą jaźń zażółć")}},
+    {.name = "APastedCrLfAtTheSearchPrompt",
+     .steps = {{file_prompt_line, "notatki.txt" + enter}, {search_prompt_line, "\x1b[200~Zażółć\r\n\x1b[201~" + enter}},
+     .shown = {say::report("Zażółć", "1")}},
+    {.name = "PastedLinesAnswerTheNextPrompts",
+     .steps = {{file_prompt_line, "\x1b[200~brak.txt\nnotatki.txt\r\nzażółć\x1b[201~" + enter}},
+     .shown = {say::bad_name, file_prompt_line + "notatki.txt\n", read_file_showing("Zażółć gęślą jaźń zażółć"),
+               search_prompt_line + "zażółć\n", say::report("zażółć", "1")}},
+    // "ab", a NUL and "x" can only be typed as far as the NUL: with "abc" and
+    // "abd" it leaves "ab" to Tab, not a unique "abc".
+    {.name = "AWordHoldingANulIsOfferedAsFarAsItCanBeTyped",
+     .steps = {{file_prompt_line, "nul.txt" + enter}, {search_prompt_line, "a" + tab + enter}},
+     .shown = {say::report("ab", "0")}},
+    {.name = "FoldersAreListedWithOneMark",
+     .steps = {{file_prompt_line, "te" + tab + tab}},
+     .shown = {"teksty/  tematy/\n" + file_prompt_line + "te"}},
+    // "zielona pętla.txt" is a link to itself: it cannot be opened, so
+    // "zielona łąka.txt" is the only name to offer.
+    {.name = "ANameThatCannotBeOpenedIsNotOffered",
+     .steps = {{file_prompt_line, "zielona " + tab + enter}},
+     .shown = {read_file_showing("łąka")}},
+    {.name = "AListingLongerThanTheScreenIsAskedAboutInPolish",
+     .steps = {{file_prompt_line, "duzy.txt" + enter}, {search_prompt_line, tab + tab + "n" + "1999" + enter}},
+     .shown = {"\nWyświetlić wszystkie 2000 możliwości? (t lub n)\n", search_prompt_line + "w", say::report("w1999", "1")}},
+    {.name = "AListingPausesAfterEachScreenful",
+     .steps = {{file_prompt_line, "duzy.txt" + enter}, {search_prompt_line, tab + tab + "t" + " " + "q" + "0000" + enter}},
+     .shown = {"(t lub n)\n", "w0000  w0182", "--Więcej--", "--Więcej--", say::report("w0000", "1")}},
+    {.name = "MoreCandidatesThanAListingHolds",
+     .steps = {{file_prompt_line, "ogromny.txt" + enter}, {search_prompt_line, tab + tab + "n" + "11999" + enter}},
+     .shown = {"\nMożliwości jest więcej niż 10000. Wyświetlić 10000 z nich? (t lub n)\n", say::report("w11999", "1")}},
     {.name = "ALineSurvivesAResizeOfTheWindow",
      .steps = {{file_prompt_line, "zielona "}, {"", "łąka.txt" + enter}},
      .shown = {read_file_showing("łąka")}},
@@ -137,6 +190,9 @@ class Editing : public testing::TestWithParam<EditingCase> {
       std::filesystem::create_directories(path.parent_path());
       std::ofstream(path, std::ios::binary) << file.text;
     }
+    // A link to itself, which no one can open.
+    std::filesystem::create_symlink(std::filesystem::u8path("zielona pętla.txt"),
+                                    std::filesystem::path(folder_) / std::filesystem::u8path("zielona pętla.txt"));
   }
   void TearDown() override { e2e::remove_folder(folder_); }
 
@@ -210,6 +266,105 @@ TEST_F(Editing, ControlDOnAnEmptyLineEndsTheInput) {
   EXPECT_TRUE(result.out.ends_with("\n" + say::colour_reset + "\nlicznik-wyrazow: standardowe wejście się skończyło, "
                                    "zanim padła odpowiedź\n"))
       << result.out;
+}
+
+// An init file that includes itself, or two that include each other: the
+// run goes on without the include that loops, says so in one line, and
+// keeps the other settings (here a key that types a name).
+struct LoopCase {
+  std::string name;
+  std::vector<Fixture> files;  // the first is the init file
+};
+
+TEST_F(Editing, AnInitFileThatIncludesItselfIsLeftOutOnce) {
+  const LoopCase cases[] = {
+      {"itself", {{"ustawienia", "$include ustawienia\n\"\\C-xq\": \"zielona łąka.txt\"\n"}}},
+      {"each other", {{"pierwszy", "\"\\C-xq\": \"zielona łąka.txt\"\n$include drugi\n"}, {"drugi", "$INCLUDE pierwszy\n"}}},
+  };
+  for (const LoopCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const Fixture& file : row.files) std::ofstream(std::filesystem::path(folder_) / file.name) << file.text;
+    e2e::SessionOptions options = at_terminal(e2e::SessionOptions::Piped::error);
+    options.environment = {"INPUTRC=" + row.files.front().name};
+    e2e::Session session(e2e::program_command(), options);
+    ASSERT_TRUE(session.wait_for_output(file_prompt_line));
+    ASSERT_TRUE(session.type(ctrl('X') + "q" + enter));
+    EXPECT_TRUE(session.wait_for_output_containing(read_file_showing("łąka")));
+    session.interrupt();
+    const e2e::RunResult result = session.finish();
+    const std::string first_line = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_EQ(first_line, "licznik-wyrazow: plik ustawień „" + row.files.back().name + "” w wierszu 1 włącza „" +
+                              row.files.front().name + "”, który już jest wczytywany; to włączenie pominięto\n");
+    EXPECT_EQ(result.err.substr(first_line.size()), say::interrupted);
+  }
+}
+
+// The bell rings on the terminal the line is edited on, never in a log
+// that standard error goes to.
+TEST_F(Editing, TheBellRingsOnTheTerminalNotInTheLog) {
+  e2e::Session session(e2e::program_command(), at_terminal(e2e::SessionOptions::Piped::error));
+  ASSERT_TRUE(session.wait_for_output(file_prompt_line));
+  ASSERT_TRUE(session.type("qqq" + tab));
+  EXPECT_TRUE(session.wait_for_output("\a"));
+  session.interrupt();
+  const e2e::RunResult result = session.finish();
+  EXPECT_EQ(result.err, say::interrupted);
+}
+
+// Continued after a stop, the run draws its prompt and the line typed so
+// far again, without waiting for a key.
+TEST_F(Editing, AContinuedRunDrawsItsLineAgain) {
+  e2e::Session session(e2e::program_command(), at_terminal());
+  ASSERT_TRUE(session.wait_for_output(file_prompt_line));
+  ASSERT_TRUE(session.type("ziel"));
+  ASSERT_TRUE(session.wait_for_output(file_prompt_line + "ziel"));
+  session.send_signal(SIGTSTP);
+  ASSERT_TRUE(session.wait_for_output_containing("^Z\n"));
+  session.send_signal(SIGCONT);
+  const bool drawn_again = session.wait_for_output(file_prompt_line + "ziel", std::chrono::seconds(5)) &&
+                           session.wait_for_output_containing("^Z\n" + say::colour_reset + file_prompt_line + "ziel", std::chrono::seconds(5));
+  session.interrupt();
+  const e2e::RunResult result = session.finish();
+  EXPECT_TRUE(drawn_again) << result.out;
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+// Ctrl+C takes effect in the middle of a completion, however long the
+// text and the typed prefix: here one word of eight million letters, and
+// thirty thousand of them typed before a letter that is not in it. The
+// pause only lets the completion start; without it the test still passes.
+TEST_F(Editing, AnInterruptEndsACompletionOfALongPrefix) {
+  std::ofstream(std::filesystem::path(folder_) / "litery.txt") << std::string(8 << 20, 'a');
+  e2e::Session session(e2e::program_command(), at_terminal());
+  ASSERT_TRUE(session.wait_for_output(file_prompt_line));
+  ASSERT_TRUE(session.type("litery.txt" + enter));
+  ASSERT_TRUE(session.wait_for_output(search_prompt_line, std::chrono::seconds(60)));
+  ASSERT_TRUE(session.type("\x1b[200~" + std::string(30000, 'a') + "b\x1b[201~" + tab));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.interrupt();
+  const e2e::RunResult result = session.finish(std::chrono::seconds(10));
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+// Ctrl+C the moment a prompt appears, and a key with Ctrl+C right behind
+// it, which the terminal throws away with the interrupt: each ends the run
+// at once. Either used to be lost now and then, the run then waiting for
+// a key for ever; so both are tried many times over.
+TEST_F(Editing, AnInterruptIsNeverLost) {
+  const std::string key_then_interrupt{'x', '\x03'};  // x, Ctrl+C
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    e2e::Session session(e2e::program_command(), at_terminal());
+    ASSERT_TRUE(session.wait_for_output(file_prompt_line));
+    if (attempt % 2 == 0) {
+      session.interrupt();
+    } else {
+      ASSERT_TRUE(session.type(key_then_interrupt));
+    }
+    const e2e::RunResult result = session.finish(std::chrono::seconds(10));
+    ASSERT_FALSE(result.timed_out) << "attempt " << attempt;
+    ASSERT_EQ(result.exit_status, 1) << "attempt " << attempt;
+  }
 }
 
 // Either stream a pipe: no line editor. Arrows and Tab are bytes of the

@@ -220,6 +220,19 @@ const SignalCase signal_cases[] = {
     {"Terminate", SIGTERM, say::ended_by("SIGTERM"), "\n"},
     {"HangUp", SIGHUP, say::ended_by("SIGHUP"), "\n"},
     {"Quit", SIGQUIT, say::ended_by("SIGQUIT"), "^\\\n"},
+    // Every other signal whose default is to end the process, but for
+    // those that a fault raises, which keep their default death.
+    {"User1", SIGUSR1, say::ended_by("SIGUSR1"), "\n"},
+    {"User2", SIGUSR2, say::ended_by("SIGUSR2"), "\n"},
+    {"Alarm", SIGALRM, say::ended_by("SIGALRM"), "\n"},
+    {"VirtualAlarm", SIGVTALRM, say::ended_by("SIGVTALRM"), "\n"},
+    {"Profiling", SIGPROF, say::ended_by("SIGPROF"), "\n"},
+    {"CpuLimit", SIGXCPU, say::ended_by("SIGXCPU"), "\n"},
+    {"InputOutput", SIGIO, say::ended_by("SIGIO"), "\n"},
+    {"Power", SIGPWR, say::ended_by("SIGPWR"), "\n"},
+    {"StackFault", SIGSTKFLT, say::ended_by("SIGSTKFLT"), "\n"},
+    {"RealTimeFirst", SIGRTMIN, say::ended_by("SIGRTMIN"), "\n"},
+    {"RealTimeLast", SIGRTMAX, say::ended_by("SIGRTMIN+" + std::to_string(SIGRTMAX - SIGRTMIN)), "\n"},
 };
 
 class EndingSignal : public Fault, public testing::WithParamInterface<SignalCase> {
@@ -243,7 +256,20 @@ TEST_P(EndingSignal, AtAPromptWithPipes) {
 }
 
 TEST_P(EndingSignal, AtAPromptOnATerminal) {
-  const e2e::RunResult result = signalled_at_search_prompt(terminal());
+  const e2e::SessionOptions options = terminal();
+  write("notatki.txt", "kot pies kot");
+  e2e::Session session(e2e::program_command(), options);
+  const int terminal_side = ::open(session.terminal_name().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  EXPECT_GE(terminal_side, 0);
+  EXPECT_TRUE(session.type("notatki.txt\n"));
+  EXPECT_TRUE(session.wait_for_output(say::search_prompt));
+  session.send_signal(GetParam().number);
+  const e2e::RunResult result = session.finish();
+  // The terminal is given back in the modes it had: echo and whole lines.
+  termios at_end{};
+  EXPECT_EQ(::tcgetattr(terminal_side, &at_end), 0);
+  ::close(terminal_side);
+  EXPECT_EQ(at_end.c_lflag, session.terminal_modes_at_start().c_lflag);
   expect_failure_status(result);
   EXPECT_TRUE(ends_with(result.out, say::search_prompt + GetParam().echo_at_prompt + say::colour_reset + "\n" +
                                         GetParam().diagnostic))

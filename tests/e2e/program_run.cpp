@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -312,6 +313,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       input_ = master_;
     }
     if (options.piped == Piped::output) output = make_pipe();
+    if (options.piped == Piped::error) error = make_pipe();
   } else {
     input = make_pipe();
     input_ = input.write;
@@ -331,10 +333,14 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     environment.emplace_back(text);
   }
   if (terminal_) {
-    environment.emplace_back("TERM=xterm");
-    environment.emplace_back("INPUTRC=/dev/null");
-    environment.emplace_back("LANG=C");
+    for (const std::string_view variable : {"TERM=xterm", "INPUTRC=/dev/null", "LANG=C"}) {
+      const std::string_view name = variable.substr(0, variable.find('=') + 1);
+      const bool given = std::any_of(options.environment.begin(), options.environment.end(),
+                                     [name](const std::string& other) { return other.starts_with(name); });
+      if (!given) environment.emplace_back(variable);
+    }
   }
+  for (const std::string& variable : options.environment) environment.push_back(variable);
   std::vector<char*> environment_pointers;
   for (std::string& variable : environment) environment_pointers.push_back(variable.data());
   environment_pointers.push_back(nullptr);
@@ -347,7 +353,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       if (::setsid() < 0 || ::ioctl(terminal_slave, TIOCSCTTY, 0) != 0) ::_exit(127);
       ::dup2(options.piped == Piped::input ? input.read : terminal_slave, STDIN_FILENO);
       ::dup2(options.piped == Piped::output ? output.write : terminal_slave, STDOUT_FILENO);
-      ::dup2(terminal_slave, STDERR_FILENO);
+      ::dup2(options.piped == Piped::error ? error.write : terminal_slave, STDERR_FILENO);
     } else {
       ::dup2(input.read, STDIN_FILENO);
       ::dup2(error.write, STDERR_FILENO);
@@ -382,6 +388,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       error_ = std::make_unique<Collector>(master_copy, true);
     } else {
       output_ = std::make_unique<Collector>(master_copy, true);
+      if (options.piped == Piped::error) error_ = std::make_unique<Collector>(error.read, false);
     }
   } else {
     if (output.read >= 0) output_ = std::make_unique<Collector>(output.read, false);

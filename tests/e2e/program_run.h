@@ -81,14 +81,17 @@ struct SessionOptions {
   // and off, so that the texts of the dialogue stand in it as printed.
   // The window is 80 columns wide and 24 lines high.
   TerminalKind terminal = TerminalKind::none;
-  // With a terminal, one of standard input and standard output may be a
-  // pipe instead. A piped input takes what is typed, the terminal only its
-  // keys; a piped output is RunResult::out, and RunResult::err is then what
-  // the terminal shows.
-  enum class Piped { none, input, output };
+  // With a terminal, one of the standard streams may be a pipe instead. A
+  // piped input takes what is typed, the terminal only its keys; a piped
+  // output is RunResult::out, and RunResult::err is then what the terminal
+  // shows; a piped error is RunResult::err, as a log would have it.
+  enum class Piped { none, input, output, error };
   Piped piped = Piped::none;
   InterruptAtStart interrupt = InterruptAtStart::at_default;
   std::vector<Limit> limits;
+  // Variables (NAME=value) added to the program's environment, in place of
+  // the terminal's own settings above where they name the same.
+  std::vector<std::string> environment;
 };
 
 // A run of the program that the test drives while it runs: typing on its
