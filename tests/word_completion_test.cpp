@@ -116,4 +116,19 @@ TEST(WordCompletionTest, FirstTabStopsOnceNothingMoreIsShared) {
   EXPECT_EQ(text::entries_visited(), 3U);
 }
 
+// A run of one entry repeated is passed over as a whole once it is seen
+// twice, by the first Tab and by a listing alike, and what follows it
+// still counts.
+TEST(WordCompletionTest, ARunOfOneEntryIsPassedOver) {
+  std::string text = "kot";
+  for (int index = 0; index < 1000; ++index) text += " kolor";
+  text += " kura kolor";
+  const text::WordList list = text::split(text);
+  EXPECT_EQ(text::bounding_entries(list, "k"), (std::vector<std::string>{"kot", "kura"}));
+  EXPECT_EQ(text::entries_visited(), 4U);  // kot, kolor twice, kura
+  const text::EntriesFound found = text::entries_beginning_with(list, "k", 10);
+  EXPECT_EQ(found.entries, (std::vector<std::string>{"kolor", "kot", "kura"}));
+  EXPECT_EQ(text::entries_visited(), 5U);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "text/word_completion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace text {
@@ -10,9 +11,29 @@ namespace {
 
 thread_local std::size_t visited = 0;
 
+// Where a run of copies of text[at - period, at), which starts at `at`,
+// ends: the place after its last whole copy. Copies are compared a block
+// at a time, the block doubling while they last, so a long run costs
+// about two passes of memcmp over it.
+std::size_t end_of_copies(std::string_view text, std::size_t at, std::size_t period) noexcept {
+  constexpr std::size_t largest_block = std::size_t{1} << 20;
+  std::size_t block = period;  // text[at - block, at) is whole copies
+  for (;;) {
+    if (block <= text.size() - at && std::memcmp(text.data() + at, text.data() + at - block, block) == 0) {
+      at += block;
+      if (block < largest_block) block *= 2;
+    } else if (block > period) {
+      block /= 2;
+    } else {
+      return at;
+    }
+  }
+}
+
 // Calls `visit` with each entry of the list that begins with `typed`, in
-// order, while it returns true. An entry has no space in it, so a typed
-// space matches none.
+// order, while it returns true. `visit` must answer an entry equal to the
+// one before it as it answered that one, and keep nothing of it: a run of
+// one entry repeated is then passed over at the speed of memcmp.
 //
 // The search is linear in the text whatever is typed: every byte is looked
 // at once by a search for the first typed byte and at most once more by a
@@ -21,11 +42,14 @@ thread_local std::size_t visited = 0;
 // compared with `typed` only up to the entry's end. (Searching for the
 // whole of `typed` instead would compare it again at every byte of a long
 // run of one letter.) Where the first typed letter is rare, whole stretches
-// of the text are passed over at the speed of memchr.
+// of the text are passed over at the speed of memchr. An entry has no
+// space in it, so a typed space matches none.
 template <typename Visit>
 void for_each_entry_beginning_with(const WordList& list, std::string_view typed, Visit visit) {
   visited = 0;
   if (typed.empty()) {
+    // Every entry begins with nothing: the list's own space finder walks
+    // them fastest.
     for (const std::string_view entry : list) {
       ++visited;
       if (!visit(entry)) return;
@@ -34,19 +58,32 @@ void for_each_entry_beginning_with(const WordList& list, std::string_view typed,
   }
   if (typed.find(' ') != std::string_view::npos) return;
   const std::string_view text = list.text();
-  const char first = typed.front();
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t found = text.find(first, from);
+  std::string_view previous;
+  std::size_t previous_end = 0;
+  bool have_previous = false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t found = text.find(typed.front(), start);
     if (found == std::string_view::npos) return;
-    std::size_t entry_end = text.find(' ', found);
-    if (entry_end == std::string_view::npos) entry_end = text.size();
-    if (found == 0 || text[found - 1] == ' ') {
-      ++visited;
-      const std::string_view entry = text.substr(found, entry_end - found);
-      if (entry.starts_with(typed) && !visit(entry)) return;
+    if (found != 0 && text[found - 1] != ' ') {
+      const std::size_t space = text.find(' ', found);
+      if (space == std::string_view::npos) return;
+      start = space + 1;
+      continue;
     }
-    from = entry_end + 1;
+    start = found;
+    std::size_t entry_end = text.find(' ', start);
+    if (entry_end == std::string_view::npos) entry_end = text.size();
+    const std::string_view entry = text.substr(start, entry_end - start);
+    ++visited;
+    if (entry.starts_with(typed) && !visit(entry)) return;
+    if (entry_end == text.size()) return;
+    std::size_t next = entry_end + 1;
+    if (have_previous && previous_end + 1 == start && entry == previous) next = end_of_copies(text, next, next - start);
+    previous = entry;
+    previous_end = entry_end;
+    have_previous = true;
+    start = next;
   }
 }
 

@@ -342,7 +342,7 @@ TEST_F(Editing, AnInterruptEndsACompletionOfALongPrefix) {
   ASSERT_TRUE(session.type("\x1b[200~" + std::string(30000, 'a') + "b\x1b[201~" + tab));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   session.interrupt();
-  const e2e::RunResult result = session.finish(std::chrono::seconds(10));
+  const e2e::RunResult result = session.finish(std::chrono::seconds(3));
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_status, 1);
 }
@@ -353,7 +353,7 @@ TEST_F(Editing, AnInterruptEndsACompletionOfALongPrefix) {
 // a key for ever; so both are tried many times over.
 TEST_F(Editing, AnInterruptIsNeverLost) {
   const std::string key_then_interrupt{'x', '\x03'};  // x, Ctrl+C
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
     e2e::Session session(e2e::program_command(), at_terminal());
     ASSERT_TRUE(session.wait_for_output(file_prompt_line));
     if (attempt % 2 == 0) {
