@@ -119,21 +119,26 @@ def time_to_answer(terminal, keys):
     return time.monotonic() - start
 
 
+def write_numbered_words(path, stem, size):
+    """`size` bytes of distinct words: `stem` and a number, unless written before."""
+    if os.path.exists(path):
+        return
+    with open(path, "w") as out:
+        written, index = 0, 0
+        while written < size:
+            chunk = " ".join(f"{stem}{number:09d}" for number in range(index, index + 100000)) + " "
+            out.write(chunk)
+            written += len(chunk.encode("utf-8"))
+            index += 100000
+
+
 def write_worst_cases(folder, size_mib):
     """The texts on which completion does the most work, written once.
 
     (name, file, typed): the typed prefix goes in as one paste."""
     size = size_mib << 20
     cases = []
-    path = os.path.join(folder, "distinct.txt")
-    if not os.path.exists(path):
-        with open(path, "w") as out:
-            written, index = 0, 0
-            while written < size:
-                chunk = " ".join(f"w{number:09d}" for number in range(index, index + 100000)) + " "
-                out.write(chunk)
-                written += len(chunk)
-                index += 100000
+    write_numbered_words(os.path.join(folder, "distinct.txt"), "w", size)
     cases += [("distinct words", "distinct.txt", ""), ("distinct words", "distinct.txt", "xyz")]
     path = os.path.join(folder, "one_word.txt")
     if not os.path.exists(path):
@@ -146,15 +151,7 @@ def write_worst_cases(folder, size_mib):
             out.write(("słowo " * (size // 7)).rstrip())
     cases.append(("one word repeated", "repeated.txt", "s"))
     stem = "konstantynopolitańczykowianeczka"
-    path = os.path.join(folder, "long_prefix.txt")
-    if not os.path.exists(path):
-        with open(path, "w") as out:
-            written, index = 0, 0
-            while written < size:
-                chunk = " ".join(f"{stem}{number:08d}" for number in range(index, index + 100000)) + " "
-                out.write(chunk)
-                written += len(chunk.encode("utf-8"))
-                index += 100000
+    write_numbered_words(os.path.join(folder, "long_prefix.txt"), stem, size)
     cases.append(("long shared prefix", "long_prefix.txt", stem))
     return cases
 
