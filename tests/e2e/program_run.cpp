@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -39,7 +40,8 @@ std::string read_file(const std::string& path) {
 // In the child, between fork and exec, with only async-signal-safe calls:
 // the signal state and the limits that the program starts with. False when
 // a limit cannot be set.
-bool set_start_state(InterruptAtStart interrupt, const std::vector<Limit>& limits) noexcept {
+bool set_start_state(InterruptAtStart interrupt, const std::vector<int>& ignored, const std::vector<int>& blocked,
+                     const std::vector<Limit>& limits) noexcept {
   for (const Limit& limit : limits) {
     rlimit value{};
     if (::getrlimit(limit.resource, &value) != 0) return false;
@@ -48,9 +50,11 @@ bool set_start_state(InterruptAtStart interrupt, const std::vector<Limit>& limit
   }
   ::signal(SIGPIPE, SIG_DFL);
   ::signal(SIGINT, interrupt == InterruptAtStart::ignored ? SIG_IGN : SIG_DFL);
+  for (const int number : ignored) ::signal(number, SIG_IGN);
   sigset_t mask;
   sigemptyset(&mask);
   if (interrupt == InterruptAtStart::blocked) sigaddset(&mask, SIGINT);
+  for (const int number : blocked) sigaddset(&mask, number);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   return true;
 }
@@ -111,7 +115,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    if (!set_start_state(InterruptAtStart::at_default, options.limits)) ::_exit(127);
+    if (!set_start_state(InterruptAtStart::at_default, {}, {}, options.limits)) ::_exit(127);
     ::execvp(arguments[0], arguments.data());
     ::_exit(127);
   }
@@ -312,6 +316,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       input_ = master_;
     }
     if (options.piped == Piped::output) output = make_pipe();
+    if (options.piped == Piped::error) error = make_pipe();
   } else {
     input = make_pipe();
     input_ = input.write;
@@ -328,8 +333,14 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     const bool replaced = text.starts_with("TERM=") || text.starts_with("INPUTRC=") || text.starts_with("LANG=") ||
                           text.starts_with("LC_ALL=") || text.starts_with("LC_CTYPE=");
     if (terminal_ && replaced) continue;
+    const bool added = std::any_of(options.environment.begin(), options.environment.end(),
+                                   [text](const std::string& added_variable) {
+                                     return text.starts_with(added_variable.substr(0, added_variable.find('=') + 1));
+                                   });
+    if (added) continue;
     environment.emplace_back(text);
   }
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   if (terminal_) {
     environment.emplace_back("TERM=xterm");
     environment.emplace_back("INPUTRC=/dev/null");
@@ -347,7 +358,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       if (::setsid() < 0 || ::ioctl(terminal_slave, TIOCSCTTY, 0) != 0) ::_exit(127);
       ::dup2(options.piped == Piped::input ? input.read : terminal_slave, STDIN_FILENO);
       ::dup2(options.piped == Piped::output ? output.write : terminal_slave, STDOUT_FILENO);
-      ::dup2(terminal_slave, STDERR_FILENO);
+      ::dup2(options.piped == Piped::error ? error.write : terminal_slave, STDERR_FILENO);
     } else {
       ::dup2(input.read, STDIN_FILENO);
       ::dup2(error.write, STDERR_FILENO);
@@ -363,7 +374,9 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       }
     }
     if (::chdir(options.folder.c_str()) != 0) ::_exit(127);
-    if (!set_start_state(options.interrupt, options.limits)) ::_exit(127);
+    if (!set_start_state(options.interrupt, options.ignored_signals, options.blocked_signals, options.limits)) {
+      ::_exit(127);
+    }
     ::execvpe(arguments[0], arguments.data(), environment_pointers.data());
     ::_exit(127);
   }
@@ -382,6 +395,7 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       error_ = std::make_unique<Collector>(master_copy, true);
     } else {
       output_ = std::make_unique<Collector>(master_copy, true);
+      if (options.piped == Piped::error) error_ = std::make_unique<Collector>(error.read, false);
     }
   } else {
     if (output.read >= 0) output_ = std::make_unique<Collector>(output.read, false);

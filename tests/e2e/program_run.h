@@ -81,21 +81,30 @@ struct SessionOptions {
   // and off, so that the texts of the dialogue stand in it as printed.
   // The window is 80 columns wide and 24 lines high.
   TerminalKind terminal = TerminalKind::none;
-  // With a terminal, one of standard input and standard output may be a
-  // pipe instead. A piped input takes what is typed, the terminal only its
-  // keys; a piped output is RunResult::out, and RunResult::err is then what
-  // the terminal shows.
-  enum class Piped { none, input, output };
+  // With a terminal, one of the standard streams may be a pipe instead. A
+  // piped input takes what is typed, the terminal only its keys; a piped
+  // output is RunResult::out, and RunResult::err is then what the terminal
+  // shows; a piped error is RunResult::err, and RunResult::out what the
+  // terminal shows.
+  enum class Piped { none, input, output, error };
   Piped piped = Piped::none;
   InterruptAtStart interrupt = InterruptAtStart::at_default;
   std::vector<Limit> limits;
+  // Other signals as whoever started the program left them: ignored, or in
+  // the signal mask.
+  std::vector<int> ignored_signals = {};
+  std::vector<int> blocked_signals = {};
+  // Variables added to the program's environment ("NAME=value"), each in
+  // place of one of the same name.
+  std::vector<std::string> environment = {};
 };
 
 // A run of the program that the test drives while it runs: typing on its
 // standard input, which stays open until `end_input`, watching its output,
 // sending it signals. Standard error is captured through a pipe, or is the
-// terminal. SIGPIPE is at its default in the program, SIGINT as the options
-// say, and no other signal is blocked.
+// terminal. SIGPIPE is at its default in the program, SIGINT and the
+// other signals the options name as they say, and no other signal is
+// blocked.
 class Session {
  public:
   Session(const std::vector<std::string>& command, const SessionOptions& options);
@@ -134,6 +143,9 @@ class Session {
   // The name of the terminal's program side, for looking at its modes; empty
   // when the session has no terminal.
   const std::string& terminal_name() const { return terminal_name_; }
+
+  // The program's process id, for looking at it from outside while it runs.
+  int process_id() const { return child_; }
 
   // The modes the terminal had when the program started.
   const termios& terminal_modes_at_start() const { return terminal_modes_at_start_; }
