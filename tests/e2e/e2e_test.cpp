@@ -45,7 +45,9 @@ struct DialogueCase {
   std::string typed;     // everything on standard input
   std::string expected;  // everything on standard output
   Ending ending = Ending::normal;
-  std::string diagnostic_mentions = {};  // a text the diagnostic must hold, if any
+  // How the diagnostic of a failure ends; a reason that names no file is
+  // all of it after the program's name.
+  std::string diagnostic_end = say::end_of_input;
   std::vector<std::string> arguments = {};
 };
 
@@ -83,7 +85,10 @@ TEST_P(Dialogue, WholeOutputAndStatus) {
     EXPECT_EQ(result.err, "");
   } else {
     EXPECT_EQ(result.exit_status, 1);
-    expect_diagnostic(result.err, {dialogue.diagnostic_mentions});
+    expect_diagnostic(result.err, {});
+    const std::string end = dialogue.diagnostic_end + "\n";
+    EXPECT_TRUE(result.err.size() >= end.size() && result.err.compare(result.err.size() - end.size(), end.size(), end) == 0)
+        << result.err;
   }
 }
 
@@ -151,7 +156,9 @@ std::vector<DialogueCase> file_selection_cases() {
        .typed = "katalog.txt\n",
        .expected = say::file_prompt,
        .ending = Ending::failure,
-       .diagnostic_mentions = "katalog.txt"},
+       // Linux opens a folder and refuses to read it; Windows refuses to
+       // open it.
+       .diagnostic_end = "pliku „katalog.txt”: to jest katalog, a nie plik"},
       {.name = "LineEndsTypedAsCrLfAndCr",
        .fixtures = {{.name = "notatki.txt", .content = "kot"}},
        .typed = "notatki.txt\r\nkot\r\r\n",

@@ -108,7 +108,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    const int in = ::open(in_path.c_str(), O_RDONLY);
+    const int in = ::open(options.input_path.empty() ? in_path.c_str() : options.input_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::chdir(options.folder.c_str()) != 0) ::_exit(127);

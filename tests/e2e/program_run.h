@@ -40,6 +40,8 @@ struct RunOptions {
   std::string standard_input;      // bytes fed to standard input, then its end
   std::chrono::seconds time_limit{30};
   std::vector<Limit> limits = {};
+  // A path opened as standard input in place of `standard_input`'s bytes.
+  std::string input_path = {};
 };
 
 // Runs `command` (the program and its arguments) and waits for it, killing
