@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -337,10 +338,31 @@ std::vector<DialogueCase> search_cases() {
   };
 }
 
+// The README's example, with the sample text that the clone ships for a
+// first run.
+std::string sample_text(const std::string& name) {
+  std::ifstream file(std::string(LICZNIK_SAMPLES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<DialogueCase> readme_cases() {
+  return {
+      {.name = "ExampleWithTheSampleText",
+       .fixtures = {{.name = "notatki.txt", .content = sample_text("notatki.txt")}},
+       .typed = "notatki\nnotatki.txt\nma\n\n",
+       .expected = say::rejected_name() +
+                   say::from_file_to_end("Kot ma Alę a Ala ma kotaCzy kot ma psa Nie jeszcze",
+                                         "['Kot', 'ma', 'Alę', 'a', 'Ala', 'ma', 'kotaCzy', 'kot', 'ma', 'psa', "
+                                         "'Nie', 'jeszcze']",
+                                         "ma", "3")},
+  };
+}
+
 std::string case_name(const testing::TestParamInfo<DialogueCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(FileSelection, Dialogue, testing::ValuesIn(file_selection_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Cleaning, Dialogue, testing::ValuesIn(cleaning_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Search, Dialogue, testing::ValuesIn(search_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Readme, Dialogue, testing::ValuesIn(readme_cases()), case_name);
 
 }  // namespace
