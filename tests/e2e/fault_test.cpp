@@ -459,6 +459,19 @@ std::string memory_name(const testing::TestParamInfo<MemoryCase>& info) { return
 
 INSTANTIATE_TEST_SUITE_P(Each, TooLargeForMemory, testing::ValuesIn(memory_cases), memory_name);
 
+// Memory that runs out anywhere else, here for a typed line of 48 MB under
+// a limit of 64 MiB, is told as such.
+TEST_F(Fault, LineTooLongForMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  const e2e::RunResult result = e2e::run_program(
+      e2e::program_command(), limited(folder_, std::string(48'000'000, 'x'), {RLIMIT_AS, 64 << 20}));
+  expect_failure_status(result);
+  EXPECT_EQ(result.out, say::file_prompt);
+  EXPECT_EQ(result.err, say::diagnostic("za mało pamięci"));
+}
+
 // Writes a FIFO's content from a thread of its own, as another program
 // would: it opens the FIFO once the program has opened it for reading,
 // writes the pieces with pauses between them, and closes it, unless told to
