@@ -63,6 +63,9 @@ std::string large_text(std::size_t size) {
   return text;
 }
 
+// The whole dialogue on a small file, "kot pies kot", searched for "kot".
+const std::string small_dialogue = say::from_file_to_end("kot pies kot", "['kot', 'pies', 'kot']", "kot", "2");
+
 // Each case runs in a fresh folder of its own.
 class Fault : public testing::Test {
  protected:
@@ -686,6 +689,37 @@ std::string name_case_name(const testing::TestParamInfo<NameCase>& info) { retur
 
 INSTANTIATE_TEST_SUITE_P(Typed, BadName, testing::ValuesIn(name_cases), name_case_name);
 
+// Links that lead to no file: the name is that of no existing file, so it
+// gets the dialogue's own message, like a name nothing has.
+struct LinkCase {
+  std::string name;
+  std::string link;
+  std::string target;
+};
+
+void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
+
+const LinkCase link_cases[] = {
+    {"Dangling", "zerwany.txt", "brak.txt"},
+    {"Loop", "petla.txt", "petla.txt"},
+    {"ThroughAFile", "przez.txt", "notatki.txt/x.txt"},
+};
+
+class LinkToNothing : public Fault, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkToNothing, IsRejectedAndTheNextAttemptWorks) {
+  write("notatki.txt", "kot pies kot");
+  ASSERT_EQ(::symlink(GetParam().target.c_str(), path(GetParam().link).c_str()), 0);
+  const e2e::RunResult result = e2e::run_program(
+      e2e::program_command(), {.folder = folder_, .standard_input = GetParam().link + "\nnotatki.txt\nkot\n\n"});
+  expect_success(result);
+  EXPECT_EQ(result.out, say::rejected_name() + small_dialogue);
+}
+
+std::string link_name(const testing::TestParamInfo<LinkCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, LinkToNothing, testing::ValuesIn(link_cases), link_name);
+
 // A word of 1 MiB typed at the search prompt is taken whole: it is found,
 // and echoed whole in the report.
 TEST_F(Fault, OneMebibyteWordAtTheSearchPrompt) {
@@ -714,7 +748,6 @@ struct StartUpCase {
 
 void PrintTo(const StartUpCase& row, std::ostream* out) { *out << row.name; }
 
-const std::string small_dialogue = say::from_file_to_end("kot pies kot", "['kot', 'pies', 'kot']", "kot", "2");
 
 const StartUpCase start_up_cases[] = {
     {"RunsBeforeTheFirstPrompt", nullptr, small_dialogue, 0, ""},
