@@ -2,8 +2,10 @@
 // (the end of input at each prompt, Ctrl+C and the other signals that end
 // or stop a run, signals as the starter left them, resource limits,
 // standard output that refuses writes, files that cannot be read, huge and
-// odd names). Each run must end with a status and a one-line diagnostic,
-// never a hang or a signal death.
+// odd names), and the joins that only such runs show: the start-up command,
+// how long the file stays open, and which stream gets the colour reset
+// when a terminal and a pipe share the work. Each run must end with a
+// status and a one-line diagnostic, never a hang or a signal death.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
