@@ -821,8 +821,11 @@ TEST_F(StartUpCommand, CtrlCWhileItRunsEndsTheRun) {
 // ignored stays ignored, as shells expect of background jobs and of runs
 // under nohup; one blocked is unblocked, so that it still ends the run.
 // SIGPIPE and SIGXFSZ are ignored whatever the start left, so that a write
-// fails instead. SIGINT has tests of its own above. The signal comes at the
-// first prompt; a run that goes on then finishes the whole dialogue.
+// fails instead. SIGTSTP blocked or at its default would stop the run for
+// good here, where nothing continues it; its stop has a test on a terminal
+// above. The signal comes at the first prompt; a run that goes on then
+// finishes the whole dialogue. A signal the program comes to handle is a
+// row ignored and a row blocked.
 enum class AtStart { at_default, ignored, blocked };
 
 struct DispositionCase {
@@ -835,6 +838,7 @@ struct DispositionCase {
 void PrintTo(const DispositionCase& row, std::ostream* out) { *out << row.name; }
 
 const DispositionCase disposition_cases[] = {
+    {"InterruptIgnored", SIGINT, AtStart::ignored, ""},
     {"TerminateIgnored", SIGTERM, AtStart::ignored, ""},
     {"HangUpIgnored", SIGHUP, AtStart::ignored, ""},
     {"QuitIgnored", SIGQUIT, AtStart::ignored, ""},
@@ -844,6 +848,8 @@ const DispositionCase disposition_cases[] = {
     {"BrokenPipeIgnored", SIGPIPE, AtStart::ignored, ""},
     {"FileSizeLimitAtDefault", SIGXFSZ, AtStart::at_default, ""},
     {"FileSizeLimitIgnored", SIGXFSZ, AtStart::ignored, ""},
+    {"ContinueBlocked", SIGCONT, AtStart::blocked, ""},
+    {"InterruptBlocked", SIGINT, AtStart::blocked, say::interrupted},
     {"TerminateBlocked", SIGTERM, AtStart::blocked, say::ended_by("SIGTERM")},
     {"HangUpBlocked", SIGHUP, AtStart::blocked, say::ended_by("SIGHUP")},
     {"QuitBlocked", SIGQUIT, AtStart::blocked, say::ended_by("SIGQUIT")},
