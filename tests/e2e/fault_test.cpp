@@ -691,6 +691,44 @@ std::string name_case_name(const testing::TestParamInfo<NameCase>& info) { retur
 
 INSTANTIATE_TEST_SUITE_P(Typed, BadName, testing::ValuesIn(name_cases), name_case_name);
 
+// Standard streams left non-blocking by whoever started the program: a
+// read finds nothing typed yet, a write finds the pipe full, and the
+// program waits for them instead of failing. The answers come one by one,
+// each after its prompt, and the text is large enough to fill the pipe.
+struct NonBlockingCase {
+  std::string name;
+  int stream;
+};
+
+void PrintTo(const NonBlockingCase& row, std::ostream* out) { *out << row.name; }
+
+const NonBlockingCase non_blocking_cases[] = {
+    {"Input", STDIN_FILENO},
+    {"Output", STDOUT_FILENO},
+};
+
+class NonBlockingStream : public Fault, public testing::WithParamInterface<NonBlockingCase> {};
+
+TEST_P(NonBlockingStream, IsWaitedFor) {
+  write("duzy.txt", large_text(8 << 20));
+  e2e::SessionOptions session_options = options();
+  session_options.non_blocking_streams = {GetParam().stream};
+  e2e::Session session(e2e::program_command(), session_options);
+  ASSERT_TRUE(session.wait_for_output(say::file_prompt));
+  ASSERT_TRUE(session.type("duzy.txt\n"));
+  ASSERT_TRUE(session.wait_for_output(say::search_prompt));
+  ASSERT_TRUE(session.type("pies\n"));
+  ASSERT_TRUE(session.wait_for_output(say::final_prompt));
+  ASSERT_TRUE(session.type("\n"));
+  const e2e::RunResult result = session.finish();
+  expect_success(result);
+  EXPECT_TRUE(ends_with(result.out, say::search_prompt + say::report("pies", "0") + say::final_prompt));
+}
+
+std::string non_blocking_name(const testing::TestParamInfo<NonBlockingCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, NonBlockingStream, testing::ValuesIn(non_blocking_cases), non_blocking_name);
+
 // Links that lead to no file: the name is that of no existing file, so it
 // gets the dialogue's own message, like a name nothing has.
 struct LinkCase {

@@ -374,6 +374,9 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       }
     }
     if (::chdir(options.folder.c_str()) != 0) ::_exit(127);
+    for (const int stream : options.non_blocking_streams) {
+      if (::fcntl(stream, F_SETFL, ::fcntl(stream, F_GETFL) | O_NONBLOCK) != 0) ::_exit(127);
+    }
     if (!set_start_state(options.interrupt, options.ignored_signals, options.blocked_signals, options.limits)) {
       ::_exit(127);
     }

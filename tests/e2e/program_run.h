@@ -96,6 +96,9 @@ struct SessionOptions {
   // the signal mask.
   std::vector<int> ignored_signals = {};
   std::vector<int> blocked_signals = {};
+  // Standard streams (0, 1, 2) that the program gets non-blocking, as a
+  // careless starter may leave them.
+  std::vector<int> non_blocking_streams = {};
   // Variables added to the program's environment ("NAME=value"), each in
   // place of one of the same name.
   std::vector<std::string> environment = {};
