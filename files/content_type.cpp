@@ -1,5 +1,6 @@
-// This file implements `guess_type` with a built-in table of extensions and,
-// on POSIX systems, the platform's table for the extensions it lacks.
+// This file implements the type table, a built-in table of extensions over
+// a table file in the mime.types format, and `guess_type` over the table
+// with the platform's file, where it has one.
 #include "files/content_type.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// This file declares `guess_type`: the content type of a file, guessed from
-// the extension of its name.
+// This file declares `guess_type`, the content type of a file guessed from
+// the extension of its name, and the type table it looks the extension up in.
 #pragma once
 
 #include <optional>
