@@ -1,6 +1,6 @@
 # Packages made by cpack from the install rules: a Debian package on Linux,
 # and a zip with the static .exe, the README and the licence from the
-# Windows build.
+# Windows build, each with the picture the README shows.
 # The version is the project's, from project(VERSION) in CMakeLists.txt.
 
 set(LICZNIK_PACKAGE_MAINTAINER "licznik-wyrazow maintainers <maintainers@licznik-wyrazow.example>"

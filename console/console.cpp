@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "console/colour_sequence.h"
 #include "console/line_reader.h"
 #include "console/output_buffer.h"
 #include "console/platform.h"
@@ -28,26 +29,13 @@ LineReader& standard_input() {
   return reader;
 }
 
-// The last complete SGR sequence (ESC [, digits and semicolons, m) in the
-// last bytes of `text`, or nothing. Only the end is looked at, so that a
-// large text costs no more than a short one: the dialogue's own colours
-// stand at the ends of the pieces it prints.
-std::string_view last_colour(std::string_view text) noexcept {
+// The colour in force after `text`, when `text` sets one. Only its end is
+// looked at, so that a large text costs no more than a short one: the
+// dialogue's own colours stand at the ends of the pieces it prints.
+std::string_view colour_set_by(std::string_view text) noexcept {
   constexpr std::size_t looked_at = 64;
   if (text.size() > looked_at) text.remove_prefix(text.size() - looked_at);
-  std::size_t end = text.size();
-  while (end != 0) {
-    const std::size_t start = text.rfind('\x1b', end - 1);
-    if (start == std::string_view::npos) break;
-    std::size_t next = start + 1;
-    if (next < text.size() && text[next] == '[') {
-      ++next;
-      while (next < text.size() && ((text[next] >= '0' && text[next] <= '9') || text[next] == ';')) ++next;
-      if (next < text.size() && text[next] == 'm') return text.substr(start, next + 1 - start);
-    }
-    end = start;
-  }
-  return {};
+  return last_colour(text);
 }
 
 }  // namespace
@@ -57,7 +45,7 @@ void set_up_streams(int failure_status) { platform::set_up_streams(failure_statu
 void write_value(std::string_view text) {
   output().put(text.data(), text.size());
   if (platform::output_is_terminal()) {
-    if (const std::string_view colour = last_colour(text); !colour.empty()) platform::note_colour(colour);
+    if (const std::string_view colour = colour_set_by(text); !colour.empty()) platform::note_colour(colour);
   }
 }
 
@@ -75,7 +63,7 @@ std::string input(std::string_view prompt, const Completer& complete) {
   if (platform::edits_lines()) {
     flush();
     // The editor writes the prompt; its colour is in force all the same.
-    if (const std::string_view colour = last_colour(prompt); !colour.empty()) platform::note_colour(colour);
+    if (const std::string_view colour = colour_set_by(prompt); !colour.empty()) platform::note_colour(colour);
     got_line = platform::read_edited_line(prompt, complete, line);
   } else {
     write_value(prompt);

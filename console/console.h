@@ -20,12 +20,12 @@ namespace console {
 void set_up_streams(int failure_status);
 
 // Receives a text piece by piece, in order.
-using PieceSink = std::function<void(std::string_view piece)>;
+using TextSink = std::function<void(std::string_view piece)>;
 
 // Writes a text of its own in pieces to the sink it is given, each of
 // about `piece_size` bytes and none ending inside a character. A text too
 // large to be built whole before it is printed goes to `print` this way.
-using PieceWriter = std::function<void(const PieceSink& sink, std::size_t piece_size)>;
+using PieceWriter = std::function<void(const TextSink& sink, std::size_t piece_size)>;
 
 // What `print` does with each kind of value it takes.
 void write_value(std::string_view text);

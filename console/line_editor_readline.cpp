@@ -2,8 +2,11 @@
 // the keys of the user's shell (and their ~/.inputrc), recall of the lines
 // typed earlier in the run, and Tab completion from the prompt's completer.
 #include <langinfo.h>
+#include <signal.h>
+#include <sys/select.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -261,11 +264,41 @@ void bind_keys() {
   }
 }
 
-// A stopped run that is continued draws its prompt and line again at once,
-// over what the shell showed meanwhile, without waiting for a key.
-int on_signal_while_waiting() {
-  if (take_continuation()) rl_forced_update_display();
-  return 0;
+// Readline's wait for a key. A stopped run that is continued draws its
+// prompt and line again at once, over what the shell showed meanwhile,
+// without waiting for a key; and a resize is drawn when it comes. The
+// signals that bring either are let in only while the wait itself runs,
+// so that none can come between the look at what they left and the wait,
+// which would then sleep through it.
+int read_key(FILE* stream) {
+  const int descriptor = ::fileno(stream);
+  sigset_t waking;
+  sigset_t before;
+  sigemptyset(&waking);
+  for (const int number : {SIGCONT, SIGTSTP, SIGWINCH}) sigaddset(&waking, number);
+  ::sigprocmask(SIG_BLOCK, &waking, &before);
+  int key = EOF;
+  for (;;) {
+    if (take_continuation()) rl_forced_update_display();
+    rl_check_signals();
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(descriptor, &readable);
+    if (::pselect(descriptor + 1, &readable, nullptr, nullptr, nullptr, &before) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    unsigned char byte = 0;
+    const ssize_t got = ::read(descriptor, &byte, 1);
+    if (got == 1) {
+      key = byte;
+      break;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    break;  // the end of input, or a terminal that went away
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return key;
 }
 
 // What the line editor takes the environment to say.
@@ -327,7 +360,7 @@ void set_up_readline() {
   // signal and act on it at its next key, which a busy completion or a
   // key lost to the interrupt can put off for good.
   rl_catch_signals = 0;
-  rl_signal_event_hook = on_signal_while_waiting;
+  rl_getc_function = read_key;
   // The whole line is one name or one word: no character breaks it.
   rl_completer_word_break_characters = "";
   rl_completer_quote_characters = nullptr;

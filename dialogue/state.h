@@ -22,7 +22,13 @@ struct StanDialogu {
   files::OpenFile otwartyPlik;                 // open from file selection to the search's end
   std::string zdanie;                          // the file's text, later the cleaned text
   std::array<char, 8> elementyDoUsuniecia{};   // the characters removed from zdanie
-  char kazdyElement = '\0';                    // the character being removed
+  // The character in hand while the cleaning goes through
+  // elementyDoUsuniecia. It is written and never read: the characters are
+  // taken one at a time only to build the set, and the deletion removes all
+  // of them in one pass over the text, so no single one is ever the one
+  // being removed. It stays as the cleaning's name for the character in
+  // hand, unlike kazdyWyraz below, for which there is no moment at all.
+  char kazdyElement = '\0';
   text::WordList wyrazy;                       // the entries of the cleaned text, a view of zdanie
   std::string poszukiwanyWyraz;                // the word searched for
   std::uint64_t liczbaWystapien = 0;           // entries of wyrazy equal to poszukiwanyWyraz

@@ -1,5 +1,6 @@
-// This file implements `guess_type` with a built-in table of extensions and,
-// on POSIX systems, the platform's table for the extensions it lacks.
+// This file implements the type table, a built-in table of extensions over
+// a table file in the mime.types format, and `guess_type` over the table
+// with the platform's file, where it has one.
 #include "files/content_type.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "files/path.h"
@@ -104,8 +104,6 @@ constexpr std::array builtin_types = {
     Entry{"webm", "video/webm"},
 };
 
-using TypeTable = std::unordered_map<std::string, std::string>;
-
 // Extensions are matched without regard to letter case: the table holds
 // them in lower case, and a name's extension is looked up so.
 std::string folded(std::string_view extension) {
@@ -116,11 +114,10 @@ std::string folded(std::string_view extension) {
   return key;
 }
 
-// The platform's table in the mime.types format, where it has one: a type,
-// then the extensions it has, with # starting a comment. Read at most once.
-TypeTable read_platform_table() {
-  TypeTable table;
-  const char* const path = platform::type_table_file();
+// A table in the mime.types format: a type, then the extensions it has,
+// with # starting a comment.
+std::unordered_map<std::string, std::string> read_table_file(const char* path) {
+  std::unordered_map<std::string, std::string> table;
   if (path == nullptr) return table;
   std::ifstream file(path);
   std::string line;
@@ -133,18 +130,6 @@ TypeTable read_platform_table() {
     // Some extensions are listed in capitals only (CQL, VFK).
     while (words >> extension) table.emplace(folded(extension), type);
   }
-  return table;
-}
-
-// The built-in entries over the platform's ones.
-const TypeTable& type_table() {
-  static const TypeTable table = [] {
-    TypeTable merged = read_platform_table();
-    for (const Entry& entry : builtin_types) {
-      merged.insert_or_assign(std::string(entry.extension), std::string(entry.type));
-    }
-    return merged;
-  }();
   return table;
 }
 
@@ -162,12 +147,22 @@ std::string_view extension_of(std::string_view path) noexcept {
   return name.substr(last_dot + 1);
 }
 
-std::optional<std::string_view> guess_type(std::string_view path) {
+TypeTable::TypeTable(const char* path) : types_(read_table_file(path)) {
+  for (const Entry& entry : builtin_types) {
+    types_.insert_or_assign(std::string(entry.extension), std::string(entry.type));
+  }
+}
+
+std::optional<std::string_view> TypeTable::type_of(std::string_view path) const {
   const std::string_view extension = extension_of(path);
   if (extension.empty()) return std::nullopt;
-  const TypeTable& table = type_table();
-  if (const auto found = table.find(folded(extension)); found != table.end()) return found->second;
+  if (const auto found = types_.find(folded(extension)); found != types_.end()) return found->second;
   return std::nullopt;
+}
+
+std::optional<std::string_view> guess_type(std::string_view path) {
+  static const TypeTable table(platform::type_table_file());
+  return table.type_of(path);
 }
 
 }  // namespace files

@@ -1,9 +1,17 @@
 // Tests of console::LineReader: lines cut at LF, CR LF and a lone CR, fed by
 // a source that hands out prepared chunks, so that every chunk boundary can
-// be placed where it hurts.
+// be placed where it hurts. And of console::run_command's order with the
+// buffered output.
 #include "console/line_reader.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "console/console.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -179,5 +187,37 @@ TEST(LineReaderTest, ReadsALineMuchLongerThanItsBuffer) {
   EXPECT_EQ(lines[1], filler);
   EXPECT_EQ(lines[2], "koniec");
 }
+
+#if !defined(_WIN32)
+// What was printed before a command reaches standard output before what
+// the command writes there. Run in a child process whose standard output
+// is a pipe.
+TEST(RunCommandTest, SendsTheBufferedOutputOnFirst) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    console::print("przed poleceniem");
+    console::run_command("printf polecenie");
+    console::flush();
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string out;
+  char block[256];
+  for (ssize_t got = 0; (got = ::read(ends[0], block, sizeof block)) > 0;) {
+    out.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(out, "przed poleceniem\npolecenie");
+}
+#endif
 
 }  // namespace

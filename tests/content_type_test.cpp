@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/platform.h"
 
 namespace {
 
@@ -156,6 +164,82 @@ TEST(GuessTypeTest, GivesEveryLetterCaseOfAnExtensionTheSameAnswer) {
       SCOPED_TRACE(cased);
       EXPECT_EQ(files::guess_type("dane." + cased), lower);
     }
+  }
+}
+
+// The type table's two sources, from a table file of the test's own, so
+// that they are seen on a machine whose platform has no table.
+class TypeTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("licznik-types-" + std::to_string(std::hash<std::string>{}(
+                                     testing::UnitTest::GetInstance()->current_test_info()->name())) + ".types"))
+                .string();
+    std::ofstream file(path_, std::ios::binary);
+    file << "# a table in the mime.types format\n"
+            "text/prs.fallenstein.rst\t\t\trst\n"
+            "text/x-org org  ORGMODE\n"
+            "application/x-cql-like CQL\n"
+            "image/x-not-text txt md\n"  // the built-in entries win
+            "text/x-commented # tex1 tex2\n"
+            "text/x-lonely\n";
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+
+  std::string path_;
+};
+
+TEST_F(TypeTableTest, TakesTheTableFileForTheExtensionsTheBuiltInEntriesLack) {
+  const files::TypeTable table(path_.c_str());
+  const TypeCase cases[] = {
+      {"uwagi.rst", "text/prs.fallenstein.rst"},
+      {"UWAGI.RST", "text/prs.fallenstein.rst"},
+      {"plan.org", "text/x-org"},
+      {"plan.orgmode", "text/x-org"},  // listed in capitals, found in any case
+      {"kwerenda.cql", "application/x-cql-like"},
+      {"kwerenda.Cql", "application/x-cql-like"},
+      {"notatki.txt", "text/plain"},
+      {"opis.md", "text/markdown"},
+      {"x.tex1", std::nullopt},  // after the comment sign
+      {"x.lonely", std::nullopt},
+      {"x.png", "image/png"},
+  };
+  for (const TypeCase& test_case : cases) {
+    SCOPED_TRACE(test_case.path);
+    EXPECT_EQ(table.type_of(test_case.path), test_case.type);
+  }
+}
+
+TEST_F(TypeTableTest, IsTheBuiltInEntriesAloneWithoutAFile) {
+  for (const char* const path : {static_cast<const char*>(nullptr), "/nonexistent/licznik/mime.types"}) {
+    SCOPED_TRACE(path == nullptr ? "null" : path);
+    const files::TypeTable table(path);
+    EXPECT_EQ(table.type_of("uwagi.rst"), std::nullopt);
+    EXPECT_EQ(table.type_of("notatki.TXT"), "text/plain");
+    EXPECT_EQ(table.type_of("x.json"), "application/json");
+  }
+}
+
+// guess_type answers from the platform's table where the platform has one:
+// for each extension that table lists, the same as a table read from it.
+TEST(GuessTypeTest, AnswersFromThePlatformTable) {
+  const char* const platform_table = files::platform::type_table_file();
+  const files::TypeTable expected(platform_table);
+  std::vector<std::string> extensions = {"txt", "rst", "org", "json"};
+  if (platform_table != nullptr) {
+    std::ifstream file(platform_table);
+    std::string line;
+    while (std::getline(file, line)) {
+      std::istringstream words(line.substr(0, line.find('#')));
+      std::string word;
+      words >> word;  // the type
+      while (words >> word) extensions.push_back(word);
+    }
+  }
+  for (const std::string& extension : extensions) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(files::guess_type("x." + extension), expected.type_of("x." + extension));
   }
 }
 

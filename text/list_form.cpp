@@ -82,6 +82,12 @@ void write_inside(ChunkWriter& out, std::string_view entry) {
 // Quotation marks quote an entry that holds an apostrophe and no quotation
 // mark; any other entry is quoted with apostrophes, and an apostrophe in it
 // is written as \'.
+// In the dialogue no entry holds a quotation mark: the cleaning deletes
+// them before the list is made, so the branch for both quotes never runs
+// there. It stays because the list's form is that of any list of entries,
+// which the unit takes through its own interface and its tests give
+// entries with both quotes; without the branch such an entry would be
+// written in a form that does not read back as the entry.
 void write_entry(ChunkWriter& out, std::string_view entry) {
   const bool has_apostrophe = entry.find('\'') != std::string_view::npos;
   if (!has_apostrophe || entry.find('"') == std::string_view::npos) {

@@ -25,11 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The file the dialogue reads: two lines, so that the picture also shows
-# how the line end disappears in cleaning.
-printf '%s\n' \
-  'Kot ma Alę, a Ala ma kota.' \
-  'Czy kot ma psa? Nie (jeszcze).' > "$work/notatki.txt"
+# The file the dialogue reads is the sample of the README's example: two
+# lines, so that the picture also shows how the line end disappears in
+# cleaning.
+cp przyklady/notatki.txt "$work/notatki.txt"
 
 # A bare shell with a short prompt in a pane wide and tall enough for the
 # whole dialogue.

@@ -30,6 +30,22 @@ inline const std::string interrupted = "licznik-wyrazow: " + interruption + "\n"
 inline std::string ended_by(const std::string& signal) { return "licznik-wyrazow: zakończono sygnałem " + signal + "\n"; }
 inline const std::string colour_reset = "\x1b[0m";
 
+// The diagnostic lines of the failure path, and what they name.
+inline std::string diagnostic(const std::string& what) { return "licznik-wyrazow: " + what + "\n"; }
+inline const std::string end_of_input = "standardowe wejście się skończyło, zanim padła odpowiedź";
+inline std::string cannot_write_output(const std::string& reason) {
+  return "nie można pisać na standardowe wyjście: " + reason;
+}
+inline std::string cannot_read_input(const std::string& reason) {
+  return "nie można czytać ze standardowego wejścia: " + reason;
+}
+inline std::string cannot_open_file(const std::string& name, const std::string& reason) {
+  return "nie można otworzyć pliku „" + name + "”: " + reason;
+}
+inline std::string cannot_read_file(const std::string& name, const std::string& reason) {
+  return "nie można odczytać pliku „" + name + "”: " + reason;
+}
+
 // A failed attempt: the prompt, then the banner and the message.
 inline std::string rejected_name() { return file_prompt + banner + bad_name; }
 inline std::string rejected_content() { return file_prompt + banner + bad_content; }

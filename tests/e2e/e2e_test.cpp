@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ struct DialogueCase {
   std::string typed;     // everything on standard input
   std::string expected;  // everything on standard output
   Ending ending = Ending::normal;
-  std::string diagnostic_mentions = {};  // a text the diagnostic must hold, if any
+  // How the diagnostic of a failure ends; a reason that names no file is
+  // all of it after the program's name.
+  std::string diagnostic_end = say::end_of_input;
   std::vector<std::string> arguments = {};
 };
 
@@ -83,7 +86,10 @@ TEST_P(Dialogue, WholeOutputAndStatus) {
     EXPECT_EQ(result.err, "");
   } else {
     EXPECT_EQ(result.exit_status, 1);
-    expect_diagnostic(result.err, {dialogue.diagnostic_mentions});
+    expect_diagnostic(result.err, {});
+    const std::string end = dialogue.diagnostic_end + "\n";
+    EXPECT_TRUE(result.err.size() >= end.size() && result.err.compare(result.err.size() - end.size(), end.size(), end) == 0)
+        << result.err;
   }
 }
 
@@ -151,7 +157,9 @@ std::vector<DialogueCase> file_selection_cases() {
        .typed = "katalog.txt\n",
        .expected = say::file_prompt,
        .ending = Ending::failure,
-       .diagnostic_mentions = "katalog.txt"},
+       // Linux opens a folder and refuses to read it; Windows refuses to
+       // open it.
+       .diagnostic_end = "pliku „katalog.txt”: to jest katalog, a nie plik"},
       {.name = "LineEndsTypedAsCrLfAndCr",
        .fixtures = {{.name = "notatki.txt", .content = "kot"}},
        .typed = "notatki.txt\r\nkot\r\r\n",
@@ -330,10 +338,31 @@ std::vector<DialogueCase> search_cases() {
   };
 }
 
+// The README's example, with the sample text that the clone ships for a
+// first run.
+std::string sample_text(const std::string& name) {
+  std::ifstream file(std::string(LICZNIK_SAMPLES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<DialogueCase> readme_cases() {
+  return {
+      {.name = "ExampleWithTheSampleText",
+       .fixtures = {{.name = "notatki.txt", .content = sample_text("notatki.txt")}},
+       .typed = "notatki\nnotatki.txt\nma\n\n",
+       .expected = say::rejected_name() +
+                   say::from_file_to_end("Kot ma Alę a Ala ma kotaCzy kot ma psa Nie jeszcze",
+                                         "['Kot', 'ma', 'Alę', 'a', 'Ala', 'ma', 'kotaCzy', 'kot', 'ma', 'psa', "
+                                         "'Nie', 'jeszcze']",
+                                         "ma", "3")},
+  };
+}
+
 std::string case_name(const testing::TestParamInfo<DialogueCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(FileSelection, Dialogue, testing::ValuesIn(file_selection_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Cleaning, Dialogue, testing::ValuesIn(cleaning_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Search, Dialogue, testing::ValuesIn(search_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Readme, Dialogue, testing::ValuesIn(readme_cases()), case_name);
 
 }  // namespace

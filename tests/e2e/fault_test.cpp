@@ -2,11 +2,15 @@
 // (the end of input at each prompt, Ctrl+C and the other signals that end
 // or stop a run, signals as the starter left them, resource limits,
 // standard output that refuses writes, files that cannot be read, huge and
-// odd names). Each run must end with a status and a one-line diagnostic,
-// never a hang or a signal death.
+// odd names), and the joins that only such runs show: the start-up command,
+// how long the file stays open, and which stream gets the colour reset
+// when a terminal and a pipe share the work. Each run must end with a
+// status and a one-line diagnostic, never a hang or a signal death.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,9 +21,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +64,9 @@ std::string large_text(std::size_t size) {
   while (text.size() < size) text += piece;
   return text;
 }
+
+// The whole dialogue on a small file, "kot pies kot", searched for "kot".
+const std::string small_dialogue = say::from_file_to_end("kot pies kot", "['kot', 'pies', 'kot']", "kot", "2");
 
 // Each case runs in a fresh folder of its own.
 class Fault : public testing::Test {
@@ -137,7 +148,7 @@ TEST_P(AtPrompt, EndOfInputEndsTheRunWithADiagnostic) {
   const e2e::RunResult result = session.finish();
   expect_failure_status(result);
   EXPECT_TRUE(ends_with(result.out, GetParam().prompt)) << "nothing may follow the prompt";
-  expect_diagnostic(result.err, {"standardowe wejście"});
+  EXPECT_EQ(result.err, say::diagnostic(say::end_of_input));
 }
 
 TEST_P(AtPrompt, InterruptEndsTheRunWithStatusOne) {
@@ -162,7 +173,7 @@ struct KeyCase {
   std::string prompt;
   std::string key;
   std::string echo;  // what the line editor shows of the key, ending its line
-  std::string diagnostic_mentions;
+  std::string what;  // what the diagnostic says
 };
 
 void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
@@ -170,8 +181,8 @@ void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 const KeyCase key_cases[] = {
     {"CtrlCAtFileName", "", say::file_prompt, "\x03", "^C\n", say::interruption},
     {"CtrlCAtSearch", "notatki.txt\n", say::search_prompt, "\x03", "^C\n", say::interruption},
-    {"CtrlDAtFileName", "", say::file_prompt, "\x04", "\n", "standardowe wejście"},
-    {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "\n", "standardowe wejście"},
+    {"CtrlDAtFileName", "", say::file_prompt, "\x04", "\n", say::end_of_input},
+    {"CtrlDAtFinal", "notatki.txt\nkot\n", say::final_prompt, "\x04", "\n", say::end_of_input},
 };
 
 class OnTerminal : public Fault, public testing::WithParamInterface<KeyCase> {};
@@ -190,9 +201,7 @@ TEST_P(OnTerminal, KeyEndsTheRunWithTheColoursReset) {
   const std::size_t prompt_end = result.out.rfind(key.prompt) + key.prompt.size();
   ASSERT_NE(result.out.rfind(key.prompt), std::string::npos) << result.out;
   const std::string after_prompt = result.out.substr(prompt_end);
-  const std::string before_diagnostic = key.echo + say::colour_reset + "\n";
-  EXPECT_EQ(after_prompt.rfind(before_diagnostic + "licznik-wyrazow: ", 0), 0U) << after_prompt;
-  expect_diagnostic(after_prompt.substr(before_diagnostic.size()), {key.diagnostic_mentions});
+  EXPECT_EQ(after_prompt, key.echo + say::colour_reset + "\n" + say::diagnostic(key.what));
 }
 
 std::string key_name(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
@@ -427,7 +436,7 @@ TEST_F(Fault, OutputPastTheFileSizeLimit) {
       e2e::run_program(e2e::program_command(), limited(folder_, "duzy.txt\nAla\n\n", {RLIMIT_FSIZE, 64 << 10}));
   expect_failure_status(result);
   EXPECT_EQ(result.out.size(), std::size_t{64} << 10);
-  expect_diagnostic(result.err, {"standardowe wyjście", "za duży plik"});
+  EXPECT_EQ(result.err, say::diagnostic(say::cannot_write_output("za duży plik")));
 }
 
 // A stack of 64 KiB (ulimit -s 64), on which small tools run, does for the
@@ -480,6 +489,19 @@ TEST_P(TooLargeForMemory, IsNamedInTheDiagnostic) {
 std::string memory_name(const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Each, TooLargeForMemory, testing::ValuesIn(memory_cases), memory_name);
+
+// Memory that runs out anywhere else, here for a typed line of 48 MB under
+// a limit of 64 MiB, is told as such.
+TEST_F(Fault, LineTooLongForMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  const e2e::RunResult result = e2e::run_program(
+      e2e::program_command(), limited(folder_, std::string(48'000'000, 'x'), {RLIMIT_AS, 64 << 20}));
+  expect_failure_status(result);
+  EXPECT_EQ(result.out, say::file_prompt);
+  EXPECT_EQ(result.err, say::diagnostic("za mało pamięci"));
+}
 
 // Writes a FIFO's content from a thread of its own, as another program
 // would: it opens the FIFO once the program has opened it for reading,
@@ -590,7 +612,7 @@ TEST_F(Fault, InterruptRightAfterNamingALargeFile) {
 struct OutputCase {
   std::string name;
   e2e::OutputTo output;
-  std::string diagnostic_mentions;
+  std::string reason;  // the Polish text of the system's error
 };
 
 void PrintTo(const OutputCase& row, std::ostream* out) { *out << row.name; }
@@ -610,7 +632,7 @@ TEST_P(RefusingOutput, EndsTheRunWithADiagnostic) {
   session.end_input();
   const e2e::RunResult result = session.finish();
   expect_failure_status(result);
-  expect_diagnostic(result.err, {"standardowe wyjście", GetParam().diagnostic_mentions});
+  EXPECT_EQ(result.err, say::diagnostic(say::cannot_write_output(GetParam().reason)));
 }
 
 std::string output_name(const testing::TestParamInfo<OutputCase>& info) { return info.param.name; }
@@ -630,7 +652,7 @@ TEST_F(Fault, OutputReaderGoesAwayMidway) {
   session.type("kot\n\n");
   const e2e::RunResult result = session.finish();
   expect_failure_status(result);
-  expect_diagnostic(result.err, {"standardowe wyjście", "odbiorca potoku zakończył pracę"});
+  EXPECT_EQ(result.err, say::diagnostic(say::cannot_write_output("odbiorca potoku zakończył pracę")));
 }
 
 // /proc/self/mem opens, but reading it from offset 0 fails with EIO; the
@@ -643,7 +665,7 @@ TEST_F(Fault, FileWhoseReadFails) {
   const e2e::RunResult result = session.finish();
   expect_failure_status(result);
   EXPECT_EQ(result.out, say::file_prompt);
-  expect_diagnostic(result.err, {"„mem.txt”", "błąd wejścia-wyjścia"});
+  EXPECT_EQ(result.err, say::diagnostic(say::cannot_read_file("mem.txt", "błąd wejścia-wyjścia")));
 }
 
 // Odd names and long lines: each bad name gets the dialogue's own message
@@ -695,6 +717,75 @@ std::string name_case_name(const testing::TestParamInfo<NameCase>& info) { retur
 
 INSTANTIATE_TEST_SUITE_P(Typed, BadName, testing::ValuesIn(name_cases), name_case_name);
 
+// Standard streams left non-blocking by whoever started the program: a
+// read finds nothing typed yet, a write finds the pipe full, and the
+// program waits for them instead of failing. The answers come one by one,
+// each after its prompt, and the text is large enough to fill the pipe.
+struct NonBlockingCase {
+  std::string name;
+  int stream;
+};
+
+void PrintTo(const NonBlockingCase& row, std::ostream* out) { *out << row.name; }
+
+const NonBlockingCase non_blocking_cases[] = {
+    {"Input", STDIN_FILENO},
+    {"Output", STDOUT_FILENO},
+};
+
+class NonBlockingStream : public Fault, public testing::WithParamInterface<NonBlockingCase> {};
+
+TEST_P(NonBlockingStream, IsWaitedFor) {
+  write("duzy.txt", large_text(8 << 20));
+  e2e::SessionOptions session_options = options();
+  session_options.non_blocking_streams = {GetParam().stream};
+  e2e::Session session(e2e::program_command(), session_options);
+  ASSERT_TRUE(session.wait_for_output(say::file_prompt));
+  ASSERT_TRUE(session.type("duzy.txt\n"));
+  ASSERT_TRUE(session.wait_for_output(say::search_prompt));
+  ASSERT_TRUE(session.type("pies\n"));
+  ASSERT_TRUE(session.wait_for_output(say::final_prompt));
+  ASSERT_TRUE(session.type("\n"));
+  const e2e::RunResult result = session.finish();
+  expect_success(result);
+  EXPECT_TRUE(ends_with(result.out, say::search_prompt + say::report("pies", "0") + say::final_prompt));
+}
+
+std::string non_blocking_name(const testing::TestParamInfo<NonBlockingCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, NonBlockingStream, testing::ValuesIn(non_blocking_cases), non_blocking_name);
+
+// Links that lead to no file: the name is that of no existing file, so it
+// gets the dialogue's own message, like a name nothing has.
+struct LinkCase {
+  std::string name;
+  std::string link;
+  std::string target;
+};
+
+void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
+
+const LinkCase link_cases[] = {
+    {"Dangling", "zerwany.txt", "brak.txt"},
+    {"Loop", "petla.txt", "petla.txt"},
+    {"ThroughAFile", "przez.txt", "notatki.txt/x.txt"},
+};
+
+class LinkToNothing : public Fault, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkToNothing, IsRejectedAndTheNextAttemptWorks) {
+  write("notatki.txt", "kot pies kot");
+  ASSERT_EQ(::symlink(GetParam().target.c_str(), path(GetParam().link).c_str()), 0);
+  const e2e::RunResult result = e2e::run_program(
+      e2e::program_command(), {.folder = folder_, .standard_input = GetParam().link + "\nnotatki.txt\nkot\n\n"});
+  expect_success(result);
+  EXPECT_EQ(result.out, say::rejected_name() + small_dialogue);
+}
+
+std::string link_name(const testing::TestParamInfo<LinkCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, LinkToNothing, testing::ValuesIn(link_cases), link_name);
+
 // A word of 1 MiB typed at the search prompt is taken whole: it is found,
 // and echoed whole in the report.
 TEST_F(Fault, OneMebibyteWordAtTheSearchPrompt) {
@@ -707,6 +798,342 @@ TEST_F(Fault, OneMebibyteWordAtTheSearchPrompt) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(ends_with(result.out, say::search_prompt + say::report(one_mib_line, "1") + say::final_prompt));
+}
+
+// The dialogue's start-up step runs the command interpreter once with a
+// single space, before the first prompt. The tests load a library into the
+// program that notes the commands it runs and can run another in place of
+// the space: one that prints, fails, or ends as an interrupt ends it.
+struct StartUpCase {
+  std::string name;
+  const char* instead;  // the command run in place of the program's, or null
+  std::string expected_out;
+  int exit_status;
+  std::string expected_err;
+};
+
+void PrintTo(const StartUpCase& row, std::ostream* out) { *out << row.name; }
+
+
+const StartUpCase start_up_cases[] = {
+    {"RunsBeforeTheFirstPrompt", nullptr, small_dialogue, 0, ""},
+    {"OutputComesBeforeTheFirstPrompt", "printf '[polecenie]'", "[polecenie]" + small_dialogue, 0, ""},
+    {"FailureDoesNotMatter", "exit 3", small_dialogue, 0, ""},
+    {"EndByAnotherSignalDoesNotMatter", "kill -TERM $$", small_dialogue, 0, ""},
+    {"EndByAnInterruptEndsTheRun", "kill -INT $$", "", 1, say::interrupted},
+};
+
+class StartUpCommand : public Fault, public testing::WithParamInterface<StartUpCase> {
+ protected:
+  e2e::SessionOptions spied(e2e::SessionOptions session, const char* instead) const {
+    const char* const sanitizer_options = std::getenv("ASAN_OPTIONS");
+    session.environment = {
+        std::string("LD_PRELOAD=") + LICZNIK_COMMAND_SPY,
+        "LICZNIK_TEST_COMMAND_LOG=" + log_path(),
+        // A program built with AddressSanitizer takes the library ahead of
+        // its own run-time library.
+        std::string("ASAN_OPTIONS=") + (sanitizer_options != nullptr ? sanitizer_options : "") +
+            ":verify_asan_link_order=0",
+    };
+    if (instead != nullptr) session.environment.push_back(std::string("LICZNIK_TEST_COMMAND=") + instead);
+    return session;
+  }
+  // Outside the program's folder, which holds only the fixtures.
+  std::string log_path() const { return folder_ + ".polecenia"; }
+  std::string commands_run() const {
+    std::ifstream log(log_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+  }
+  void TearDown() override {
+    std::remove(log_path().c_str());
+    Fault::TearDown();
+  }
+};
+
+TEST_P(StartUpCommand, RunsOnceAndOnlyAnInterruptOfItEndsTheRun) {
+  const StartUpCase& row = GetParam();
+  write("notatki.txt", "kot pies kot");
+  e2e::Session session(e2e::program_command(), spied(options(), row.instead));
+  session.type("notatki.txt\nkot\n\n");
+  session.end_input();
+  const e2e::RunResult result = session.finish();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_status, row.exit_status);
+  EXPECT_EQ(result.out, row.expected_out);
+  EXPECT_EQ(result.err, row.expected_err);
+  EXPECT_EQ(commands_run(), " \n");
+}
+
+std::string start_up_name(const testing::TestParamInfo<StartUpCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, StartUpCommand, testing::ValuesIn(start_up_cases), start_up_name);
+
+// Ctrl+C at the terminal while the command runs reaches the interpreter
+// too, which dies of it: the run ends as at any other moment, with the
+// colours reset.
+TEST_F(StartUpCommand, CtrlCWhileItRunsEndsTheRun) {
+  e2e::Session session(e2e::program_command(), spied(terminal(), "printf '[polecenie]'; read answer"));
+  ASSERT_TRUE(session.wait_for_output("[polecenie]"));
+  session.interrupt();
+  const e2e::RunResult result = session.finish();
+  expect_failure_status(result);
+  EXPECT_EQ(result.out, "[polecenie]" + say::colour_reset + "\n" + say::interrupted);
+}
+
+// Each signal the program handles, as whoever started it left it: one
+// ignored stays ignored, as shells expect of background jobs and of runs
+// under nohup; one blocked is unblocked, so that it still ends the run.
+// SIGPIPE and SIGXFSZ are ignored whatever the start left, so that a write
+// fails instead. SIGTSTP blocked or at its default would stop the run for
+// good here, where nothing continues it; its stop has a test on a terminal
+// above. The signal comes at the first prompt; a run that goes on then
+// finishes the whole dialogue. A signal the program comes to handle is a
+// row ignored and a row blocked.
+enum class AtStart { at_default, ignored, blocked };
+
+struct DispositionCase {
+  std::string name;
+  int number;
+  AtStart at_start;
+  std::string diagnostic;  // empty when the run goes on
+};
+
+void PrintTo(const DispositionCase& row, std::ostream* out) { *out << row.name; }
+
+const DispositionCase disposition_cases[] = {
+    {"InterruptIgnored", SIGINT, AtStart::ignored, ""},
+    {"TerminateIgnored", SIGTERM, AtStart::ignored, ""},
+    {"HangUpIgnored", SIGHUP, AtStart::ignored, ""},
+    {"QuitIgnored", SIGQUIT, AtStart::ignored, ""},
+    {"StopIgnored", SIGTSTP, AtStart::ignored, ""},
+    {"ContinueIgnored", SIGCONT, AtStart::ignored, ""},
+    {"BrokenPipeAtDefault", SIGPIPE, AtStart::at_default, ""},
+    {"BrokenPipeIgnored", SIGPIPE, AtStart::ignored, ""},
+    {"FileSizeLimitAtDefault", SIGXFSZ, AtStart::at_default, ""},
+    {"FileSizeLimitIgnored", SIGXFSZ, AtStart::ignored, ""},
+    {"ContinueBlocked", SIGCONT, AtStart::blocked, ""},
+    {"InterruptBlocked", SIGINT, AtStart::blocked, say::interrupted},
+    {"TerminateBlocked", SIGTERM, AtStart::blocked, say::ended_by("SIGTERM")},
+    {"HangUpBlocked", SIGHUP, AtStart::blocked, say::ended_by("SIGHUP")},
+    {"QuitBlocked", SIGQUIT, AtStart::blocked, say::ended_by("SIGQUIT")},
+    {"User1Ignored", SIGUSR1, AtStart::ignored, ""},
+    {"User1Blocked", SIGUSR1, AtStart::blocked, say::ended_by("SIGUSR1")},
+    {"User2Ignored", SIGUSR2, AtStart::ignored, ""},
+    {"User2Blocked", SIGUSR2, AtStart::blocked, say::ended_by("SIGUSR2")},
+    {"AlarmIgnored", SIGALRM, AtStart::ignored, ""},
+    {"AlarmBlocked", SIGALRM, AtStart::blocked, say::ended_by("SIGALRM")},
+    {"VirtualAlarmIgnored", SIGVTALRM, AtStart::ignored, ""},
+    {"VirtualAlarmBlocked", SIGVTALRM, AtStart::blocked, say::ended_by("SIGVTALRM")},
+    {"ProfilingIgnored", SIGPROF, AtStart::ignored, ""},
+    {"ProfilingBlocked", SIGPROF, AtStart::blocked, say::ended_by("SIGPROF")},
+    {"CpuLimitIgnored", SIGXCPU, AtStart::ignored, ""},
+    {"CpuLimitBlocked", SIGXCPU, AtStart::blocked, say::ended_by("SIGXCPU")},
+    {"InputOutputIgnored", SIGIO, AtStart::ignored, ""},
+    {"InputOutputBlocked", SIGIO, AtStart::blocked, say::ended_by("SIGIO")},
+    {"PowerIgnored", SIGPWR, AtStart::ignored, ""},
+    {"PowerBlocked", SIGPWR, AtStart::blocked, say::ended_by("SIGPWR")},
+    {"StackFaultIgnored", SIGSTKFLT, AtStart::ignored, ""},
+    {"StackFaultBlocked", SIGSTKFLT, AtStart::blocked, say::ended_by("SIGSTKFLT")},
+    {"RealTimeIgnored", SIGRTMIN + 1, AtStart::ignored, ""},
+    {"RealTimeBlocked", SIGRTMIN + 1, AtStart::blocked, say::ended_by("SIGRTMIN+1")},
+};
+
+class InheritedDisposition : public Fault, public testing::WithParamInterface<DispositionCase> {};
+
+TEST_P(InheritedDisposition, DecidesWhetherTheSignalEndsTheRun) {
+  const DispositionCase& row = GetParam();
+  write("notatki.txt", "kot pies kot");
+  e2e::SessionOptions session_options = options();
+  if (row.at_start == AtStart::ignored) session_options.ignored_signals = {row.number};
+  if (row.at_start == AtStart::blocked) session_options.blocked_signals = {row.number};
+  e2e::Session session(e2e::program_command(), session_options);
+  ASSERT_TRUE(session.wait_for_output(say::file_prompt));
+  session.send_signal(row.number);
+  session.type("notatki.txt\nkot\n\n");
+  session.end_input();
+  const e2e::RunResult result = session.finish();
+  if (row.diagnostic.empty()) {
+    expect_success(result);
+    EXPECT_EQ(result.out, small_dialogue);
+  } else {
+    expect_failure_status(result);
+    EXPECT_EQ(result.out, say::file_prompt);
+    EXPECT_EQ(result.err, row.diagnostic);
+  }
+}
+
+std::string disposition_name(const testing::TestParamInfo<DispositionCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, InheritedDisposition, testing::ValuesIn(disposition_cases), disposition_name);
+
+// The file is open from its choice to the search's end: at the search
+// prompt it is, at the final prompt it is not, and a file whose content is
+// refused is closed before the next attempt. Seen in the system's list of
+// the program's open files.
+struct OpenFileCase {
+  std::string name;
+  std::string typed;
+  std::string waited_for;  // how the output ends when the file is looked for
+  std::string file;
+  bool open;
+};
+
+void PrintTo(const OpenFileCase& row, std::ostream* out) { *out << row.name; }
+
+const OpenFileCase open_file_cases[] = {
+    {"OpenAtTheSearchPrompt", "notatki.txt\n", say::search_prompt, "notatki.txt", true},
+    {"ClosedAtTheFinalPrompt", "notatki.txt\nkot\n", say::final_prompt, "notatki.txt", false},
+    {"RefusedContentClosedBeforeTheNextAttempt", "stary.txt\n", say::bad_content + say::file_prompt, "stary.txt",
+     false},
+    {"RefusedContentClosedAtTheGiveUpPrompt", "stary.txt\nstary.txt\nstary.txt\n", say::give_up, "stary.txt", false},
+};
+
+class OpenFile : public Fault, public testing::WithParamInterface<OpenFileCase> {
+ protected:
+  // Whether the program has `name` of its folder open.
+  bool has_open(int process, const std::string& name) const {
+    const std::filesystem::path wanted = std::filesystem::canonical(path(name));
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+      std::error_code link_error;
+      if (std::filesystem::read_symlink(entry.path(), link_error) == wanted) return true;
+    }
+    return false;
+  }
+};
+
+TEST_P(OpenFile, IsOpenFromItsChoiceToTheSearchsEnd) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc to look at open files in";
+  const OpenFileCase& row = GetParam();
+  write("notatki.txt", "kot pies kot");
+  write("stary.txt", "za\xc5");
+  e2e::Session session(e2e::program_command(), options());
+  ASSERT_TRUE(session.type(row.typed));
+  ASSERT_TRUE(session.wait_for_output(row.waited_for));
+  EXPECT_EQ(has_open(session.process_id(), row.file), row.open);
+}
+
+std::string open_file_name(const testing::TestParamInfo<OpenFileCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, OpenFile, testing::ValuesIn(open_file_cases), open_file_name);
+
+// Files and streams the system refuses, each with its whole diagnostic:
+// what failed, on which file, and the system's reason in Polish.
+struct RefusalCase {
+  std::string name;
+  std::string typed;
+  std::string input_path;  // standard input, when not the typed bytes
+  std::string diagnostic;
+};
+
+void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
+
+const RefusalCase refusal_cases[] = {
+    {"FolderNamedLikeATextFile", "katalog.txt\n", "",
+     say::cannot_read_file("katalog.txt", "to jest katalog, a nie plik")},
+    {"SocketNamedLikeATextFile", "gniazdo.txt\n", "",
+     say::cannot_open_file("gniazdo.txt", "brak urządzenia lub adresu")},
+    {"InputFromAFolder", "", "/", say::cannot_read_input("to jest katalog, a nie plik")},
+};
+
+class Refusal : public Fault, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, EndsTheRunWithItsWholeDiagnostic) {
+  const RefusalCase& row = GetParam();
+  ASSERT_EQ(::mkdir(path("katalog.txt").c_str(), 0755), 0);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = path("gniazdo.txt");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  e2e::RunOptions run{.folder = folder_, .standard_input = row.typed};
+  run.input_path = row.input_path;
+  const e2e::RunResult result = e2e::run_program(e2e::program_command(), run);
+  ::close(socket);
+  expect_failure_status(result);
+  EXPECT_EQ(result.out, say::file_prompt);
+  EXPECT_EQ(result.err, say::diagnostic(row.diagnostic));
+}
+
+std::string refusal_name(const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, Refusal, testing::ValuesIn(refusal_cases), refusal_name);
+
+// When standard output and standard error differ, the colour reset goes
+// to standard output, and only when that is a terminal; the diagnostic
+// starts on a line of its own only where it shares a terminal. The same for
+// the failure path and for a signal's ending.
+struct SplitStreamsCase {
+  std::string name;
+  e2e::SessionOptions::Piped piped;
+  bool by_signal;
+  std::string out;  // what standard output holds
+  std::string err;  // what standard error holds
+};
+
+void PrintTo(const SplitStreamsCase& row, std::ostream* out) { *out << row.name; }
+
+const SplitStreamsCase split_streams_cases[] = {
+    {"TerminalOutputPipedErrorAtTheEndOfInput", e2e::SessionOptions::Piped::error, false,
+     say::file_prompt + "\n" + say::colour_reset, say::diagnostic(say::end_of_input)},
+    {"TerminalOutputPipedErrorAtASignal", e2e::SessionOptions::Piped::error, true,
+     say::file_prompt + "\n" + say::colour_reset, say::ended_by("SIGTERM")},
+    {"PipedOutputTerminalErrorAtTheEndOfInput", e2e::SessionOptions::Piped::output, false, say::file_prompt,
+     "\n" + say::diagnostic(say::end_of_input)},
+    {"PipedOutputTerminalErrorAtASignal", e2e::SessionOptions::Piped::output, true, say::file_prompt,
+     "\n" + say::ended_by("SIGTERM")},
+};
+
+class SplitStreams : public Fault, public testing::WithParamInterface<SplitStreamsCase> {};
+
+TEST_P(SplitStreams, ColourResetGoesToATerminalOutputOnly) {
+  const SplitStreamsCase& row = GetParam();
+  e2e::SessionOptions session_options = terminal();
+  session_options.piped = row.piped;
+  e2e::Session session(e2e::program_command(), session_options);
+  ASSERT_TRUE(session.wait_for_output(say::file_prompt));
+  if (row.by_signal) {
+    session.send_signal(SIGTERM);
+  } else {
+    session.end_input();
+  }
+  const e2e::RunResult result = session.finish();
+  expect_failure_status(result);
+  EXPECT_EQ(result.out, row.out);
+  EXPECT_EQ(result.err, row.err);
+}
+
+std::string split_streams_name(const testing::TestParamInfo<SplitStreamsCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Each, SplitStreams, testing::ValuesIn(split_streams_cases), split_streams_name);
+
+// An extension that only the platform's type table knows is taken as text
+// when that table gives it a text type: reStructuredText, in Debian's
+// table.
+TEST_F(Fault, ExtensionOnlyThePlatformTableKnows) {
+  std::ifstream table("/etc/mime.types");
+  std::string line;
+  bool rst_is_text = false;
+  while (std::getline(table, line)) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string type;
+    std::string extension;
+    words >> type;
+    while (words >> extension) {
+      if (extension == "rst" && type.starts_with("text/")) rst_is_text = true;
+    }
+  }
+  if (!rst_is_text) GTEST_SKIP() << "/etc/mime.types gives .rst no text type";
+  write("uwagi.rst", "kot pies kot");
+  const e2e::RunResult result =
+      e2e::run_program(e2e::program_command(), {.folder = folder_, .standard_input = "uwagi.rst\nkot\n\n"});
+  expect_success(result);
+  EXPECT_EQ(result.out, small_dialogue);
 }
 
 }  // namespace

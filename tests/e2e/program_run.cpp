@@ -40,7 +40,8 @@ std::string read_file(const std::string& path) {
 // In the child, between fork and exec, with only async-signal-safe calls:
 // the signal state and the limits that the program starts with. False when
 // a limit cannot be set.
-bool set_start_state(InterruptAtStart interrupt, const std::vector<Limit>& limits) noexcept {
+bool set_start_state(InterruptAtStart interrupt, const std::vector<int>& ignored, const std::vector<int>& blocked,
+                     const std::vector<Limit>& limits) noexcept {
   for (const Limit& limit : limits) {
     rlimit value{};
     if (::getrlimit(limit.resource, &value) != 0) return false;
@@ -49,9 +50,11 @@ bool set_start_state(InterruptAtStart interrupt, const std::vector<Limit>& limit
   }
   ::signal(SIGPIPE, SIG_DFL);
   ::signal(SIGINT, interrupt == InterruptAtStart::ignored ? SIG_IGN : SIG_DFL);
+  for (const int number : ignored) ::signal(number, SIG_IGN);
   sigset_t mask;
   sigemptyset(&mask);
   if (interrupt == InterruptAtStart::blocked) sigaddset(&mask, SIGINT);
+  for (const int number : blocked) sigaddset(&mask, number);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   return true;
 }
@@ -105,14 +108,14 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    const int in = ::open(in_path.c_str(), O_RDONLY);
+    const int in = ::open(options.input_path.empty() ? in_path.c_str() : options.input_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::chdir(options.folder.c_str()) != 0) ::_exit(127);
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    if (!set_start_state(InterruptAtStart::at_default, options.limits)) ::_exit(127);
+    if (!set_start_state(InterruptAtStart::at_default, {}, {}, options.limits)) ::_exit(127);
     ::execvp(arguments[0], arguments.data());
     ::_exit(127);
   }
@@ -330,8 +333,14 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
     const bool replaced = text.starts_with("TERM=") || text.starts_with("INPUTRC=") || text.starts_with("LANG=") ||
                           text.starts_with("LC_ALL=") || text.starts_with("LC_CTYPE=");
     if (terminal_ && replaced) continue;
+    const bool added = std::any_of(options.environment.begin(), options.environment.end(),
+                                   [text](const std::string& added_variable) {
+                                     return text.starts_with(added_variable.substr(0, added_variable.find('=') + 1));
+                                   });
+    if (added) continue;
     environment.emplace_back(text);
   }
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   if (terminal_) {
     for (const std::string_view variable : {"TERM=xterm", "INPUTRC=/dev/null", "LANG=C"}) {
       const std::string_view name = variable.substr(0, variable.find('=') + 1);
@@ -340,7 +349,6 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       if (!given) environment.emplace_back(variable);
     }
   }
-  for (const std::string& variable : options.environment) environment.push_back(variable);
   std::vector<char*> environment_pointers;
   for (std::string& variable : environment) environment_pointers.push_back(variable.data());
   environment_pointers.push_back(nullptr);
@@ -369,7 +377,12 @@ Session::Session(const std::vector<std::string>& command, const SessionOptions& 
       }
     }
     if (::chdir(options.folder.c_str()) != 0) ::_exit(127);
-    if (!set_start_state(options.interrupt, options.limits)) ::_exit(127);
+    for (const int stream : options.non_blocking_streams) {
+      if (::fcntl(stream, F_SETFL, ::fcntl(stream, F_GETFL) | O_NONBLOCK) != 0) ::_exit(127);
+    }
+    if (!set_start_state(options.interrupt, options.ignored_signals, options.blocked_signals, options.limits)) {
+      ::_exit(127);
+    }
     ::execvpe(arguments[0], arguments.data(), environment_pointers.data());
     ::_exit(127);
   }

@@ -40,6 +40,8 @@ struct RunOptions {
   std::string standard_input;      // bytes fed to standard input, then its end
   std::chrono::seconds time_limit{30};
   std::vector<Limit> limits = {};
+  // A path opened as standard input in place of `standard_input`'s bytes.
+  std::string input_path = {};
 };
 
 // Runs `command` (the program and its arguments) and waits for it, killing
@@ -84,21 +86,30 @@ struct SessionOptions {
   // With a terminal, one of the standard streams may be a pipe instead. A
   // piped input takes what is typed, the terminal only its keys; a piped
   // output is RunResult::out, and RunResult::err is then what the terminal
-  // shows; a piped error is RunResult::err, as a log would have it.
+  // shows; a piped error is RunResult::err, and RunResult::out what the
+  // terminal shows.
   enum class Piped { none, input, output, error };
   Piped piped = Piped::none;
   InterruptAtStart interrupt = InterruptAtStart::at_default;
   std::vector<Limit> limits;
-  // Variables (NAME=value) added to the program's environment, in place of
-  // the terminal's own settings above where they name the same.
-  std::vector<std::string> environment;
+  // Other signals as whoever started the program left them: ignored, or in
+  // the signal mask.
+  std::vector<int> ignored_signals = {};
+  std::vector<int> blocked_signals = {};
+  // Standard streams (0, 1, 2) that the program gets non-blocking, as a
+  // careless starter may leave them.
+  std::vector<int> non_blocking_streams = {};
+  // Variables added to the program's environment ("NAME=value"), each in
+  // place of one of the same name.
+  std::vector<std::string> environment = {};
 };
 
 // A run of the program that the test drives while it runs: typing on its
 // standard input, which stays open until `end_input`, watching its output,
 // sending it signals. Standard error is captured through a pipe, or is the
-// terminal. SIGPIPE is at its default in the program, SIGINT as the options
-// say, and no other signal is blocked.
+// terminal. SIGPIPE is at its default in the program, SIGINT and the
+// other signals the options name as they say, and no other signal is
+// blocked.
 class Session {
  public:
   Session(const std::vector<std::string>& command, const SessionOptions& options);
@@ -137,6 +148,9 @@ class Session {
   // The name of the terminal's program side, for looking at its modes; empty
   // when the session has no terminal.
   const std::string& terminal_name() const { return terminal_name_; }
+
+  // The program's process id, for looking at it from outside while it runs.
+  int process_id() const { return child_; }
 
   // The modes the terminal had when the program started.
   const termios& terminal_modes_at_start() const { return terminal_modes_at_start_; }
