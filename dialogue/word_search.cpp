@@ -16,20 +16,22 @@ constexpr std::string_view pytanieKoncowe = "Naciśnij ENTER, aby zamknąć...";
 
 }  // namespace
 
+// Tab offers the entries of the list, so that a word can be searched for
+// exactly as it stands in the text. The first Tab of a prefix needs only
+// two of them, found without going through the whole of a large text; a
+// listing stops at its limit.
+console::Completer uzupelnianieWyrazu(const StanDialogu& stan) {
+  return {[&stan](std::string_view wpisane, console::Wanted potrzebne) {
+    if (potrzebne == console::Wanted::common_prefix) {
+      return console::Offered{text::bounding_entries(stan.wyrazy, wpisane), false};
+    }
+    text::EntriesFound wpisy = text::entries_beginning_with(stan.wyrazy, wpisane, console::listing_limit);
+    return console::Offered{std::move(wpisy.entries), wpisy.more};
+  }};
+}
+
 void wyszukiwanieWyrazu(StanDialogu& stan) {
-  // Tab offers the entries of the list, so that a word can be searched for
-  // exactly as it stands in the text. The first Tab of a prefix needs only
-  // two of them, found without going through the whole of a large text; a
-  // listing stops at its limit.
-  const console::Completer uzupelnianieWyrazu{
-      [&stan](std::string_view wpisane, console::Wanted potrzebne) {
-        if (potrzebne == console::Wanted::common_prefix) {
-          return console::Offered{text::bounding_entries(stan.wyrazy, wpisane), false};
-        }
-        text::EntriesFound wpisy = text::entries_beginning_with(stan.wyrazy, wpisane, console::listing_limit);
-        return console::Offered{std::move(wpisy.entries), wpisy.more};
-      }};
-  stan.poszukiwanyWyraz = console::input(pytanieOWyraz, uzupelnianieWyrazu);
+  stan.poszukiwanyWyraz = console::input(pytanieOWyraz, uzupelnianieWyrazu(stan));
 
   // Equal texts are equal byte for byte in UTF-8; the count compares
   // lengths before any byte, and copies nothing.
