@@ -124,6 +124,12 @@ std::vector<std::string> bounding_entries(const WordList& list, std::string_view
       found_first = true;
       return true;
     }
+    // Most entries share more with the first than the least found so far,
+    // and one comparison of that many bytes tells, at the speed of memcmp.
+    if (found_other && first.size() > shared && entry.size() > shared &&
+        std::memcmp(first.data(), entry.data(), shared + 1) == 0) {
+      return true;
+    }
     const std::size_t common =
         static_cast<std::size_t>(std::mismatch(first.begin(), first.end(), entry.begin(), entry.end()).first - first.begin());
     if (common == first.size() && common == entry.size()) return true;  // equal to the first
