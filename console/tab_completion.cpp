@@ -75,7 +75,6 @@ std::string listing_question(std::size_t count, bool more) {
 
 namespace {
 
-constexpr char32_t escape = 0x1b;
 constexpr char32_t ctrl_g = 0x07;
 constexpr char32_t delete_key = 0x7f;
 
@@ -85,7 +84,7 @@ Reply reply_to_question(char32_t key) noexcept {
   switch (key) {
     case U't': case U'T': case U'y': case U'Y': case U' ':
       return Reply::yes;
-    case U'n': case U'N': case escape: case ctrl_g: case delete_key:
+    case U'n': case U'N': case ctrl_g: case delete_key:
       return Reply::no;
     default:
       return Reply::undecided;
@@ -98,7 +97,7 @@ PagerStep pager_step(char32_t key) noexcept {
       return PagerStep::screenful;
     case U'\r': case U'\n': case U't': case U'T': case U'y': case U'Y':
       return PagerStep::line;
-    case U'q': case U'Q': case U'n': case U'N': case escape: case ctrl_g:
+    case U'q': case U'Q': case U'n': case U'N': case ctrl_g:
       return PagerStep::stop;
     default:
       return PagerStep::undecided;

@@ -42,13 +42,14 @@ std::string listing_question(std::size_t count, bool more);
 inline constexpr std::string_view pager_prompt = "--Więcej--";
 
 // A key pressed at the listing question: "t" (tak) or "y" and the space
-// list, "n", Escape, Ctrl+G and Delete do not; any other key asks again.
+// list, "n", Ctrl+G and Delete do not; any other key, Escape and the keys
+// that send it first among them, asks again.
 enum class Reply { yes, no, undecided };
 Reply reply_to_question(char32_t key) noexcept;
 
 // A key pressed at the pager: the space shows the next screenful, Enter
-// ("t", "y") one more line, "q", "n", Escape and Ctrl+G end the listing;
-// any other key waits for another.
+// ("t", "y") one more line, "q", "n" and Ctrl+G end the listing; any
+// other key waits for another.
 enum class PagerStep { screenful, line, stop, undecided };
 PagerStep pager_step(char32_t key) noexcept;
 

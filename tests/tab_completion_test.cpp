@@ -83,3 +83,28 @@ TEST(TabCompletionTest, ListsInColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listing's question and pager: which keys decide, and the texts.
+TEST(ListingQuestion, KeysAndTexts) {
+  for (const char32_t key : {U't', U'T', U'y', U'Y', U' '}) EXPECT_EQ(console::reply_to_question(key), console::Reply::yes);
+  for (const char32_t key : {U'n', U'N', U'\x07', U'\x7f'}) EXPECT_EQ(console::reply_to_question(key), console::Reply::no);
+  // Escape starts the arrows' sequences: it must not answer for them.
+  for (const char32_t key : {U'\x1b', U'[', U'A', U'q', U'\r', U'ą'}) {
+    EXPECT_EQ(console::reply_to_question(key), console::Reply::undecided);
+  }
+  EXPECT_EQ(console::pager_step(U' '), console::PagerStep::screenful);
+  for (const char32_t key : {U'\r', U'\n', U't', U'y'}) EXPECT_EQ(console::pager_step(key), console::PagerStep::line);
+  for (const char32_t key : {U'q', U'Q', U'n', U'\x07'}) EXPECT_EQ(console::pager_step(key), console::PagerStep::stop);
+  EXPECT_EQ(console::pager_step(U'\x1b'), console::PagerStep::undecided);
+
+  EXPECT_EQ(console::listing_question(316, false), "Wyświetlić wszystkie 316 możliwości? (t lub n)");
+  EXPECT_EQ(console::listing_question(10000, true), "Możliwości jest więcej niż 10000. Wyświetlić 10000 z nich? (t lub n)");
+  // A screen of 24 rows holds 23 lines of a listing and the prompt below.
+  EXPECT_TRUE(console::fits_on_screen(23, 24));
+  EXPECT_FALSE(console::fits_on_screen(24, 24));
+  EXPECT_TRUE(console::fits_on_screen(1000, 0));
+}
+
+}  // namespace
