@@ -1,4 +1,4 @@
-// This file declares the plain implementations of the text algorithms:
+// This file declares the scalar implementations of the text algorithms:
 // byte by byte, for every processor, and the reference that the fast ones
 // are tested against.
 #pragma once
