@@ -48,8 +48,9 @@ InstructionSets ask() noexcept {
   const bool avx512bw = bit(ebx, 30);
   const bool avx512vbmi = bit(ecx, 1);
   const bool avx512vbmi2 = bit(ecx, 6);
+  const bool bmi2 = bit(ebx, 8);
   sets.avx512 = sets.avx2 && (state & zmm_and_masks) == zmm_and_masks && avx512f && avx512bw && avx512vbmi &&
-                avx512vbmi2;
+                avx512vbmi2 && bmi2;
   return sets;
 }
 

@@ -7,7 +7,7 @@ namespace text {
 
 struct InstructionSets {
   bool avx2 = false;    // AVX2, BMI1 and POPCNT, with the YMM registers saved by the system
-  bool avx512 = false;  // AVX-512 F, BW, VBMI and VBMI2, with the ZMM and mask registers saved
+  bool avx512 = false;  // AVX-512 F, BW, VBMI and VBMI2, and BMI2, with the ZMM and mask registers saved
 };
 
 // Asked of the processor once (CPUID and XGETBV); none on other processors.

@@ -1,6 +1,6 @@
 // This file compiles the windowed kernels with the AVX-512 window, and the
 // AVX-512 deletion, for the processors that have AVX-512 BW, VBMI and VBMI2
-// (text/processor.h).
+// and BMI2 (text/processor.h).
 #include "text/windowed/common.h"
 
 #include <immintrin.h>
@@ -8,7 +8,7 @@
 #include "text/processor.h"
 #include "text/target_region.h"
 
-LICZNIK_TARGET_REGION("avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx2,bmi,popcnt")
+LICZNIK_TARGET_REGION("avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx2,bmi,bmi2,popcnt")
 #include "text/avx512/deletion.h"
 #include "text/avx512/window.h"
 #include "text/windowed/kernels.h"

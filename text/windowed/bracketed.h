@@ -60,6 +60,25 @@ void write_bracketed(std::string_view text, const TextSink& sink, std::size_t bu
     const Window window(scan);
     std::uint64_t spaces = spaces_of(window);
     std::uint64_t changing = may_change(window);
+    if constexpr (requires { &Window::write_separated; }) {
+      // A window that can turn its spaces into separators itself writes
+      // every entry that ends in it at once, when all of them go as they
+      // are and the buffer has room for the longest result and what the
+      // window's stores write past it: the bytes of the entry it goes on
+      // with, carried from earlier windows (a window at a time: the copy
+      // of its last one, stored whole, is overwritten next), then its own.
+      const auto carried = static_cast<std::size_t>(scan - entry);
+      if (spaces != 0 && plain && (changing == 0 || all_printable(scan, changing)) &&
+          static_cast<std::size_t>(limit - to) >= carried + 6 * window_size) {
+        for (std::size_t copied = 0; copied < carried; copied += window_size) {
+          Window(entry + copied).store(to + copied);
+        }
+        const auto last_space = static_cast<std::size_t>(63 - __builtin_clzll(spaces));
+        to = window.write_separated(last_space + 1, spaces, to + carried);
+        entry = scan + last_space + 1;
+        continue;
+      }
+    }
     while (spaces != 0) {
       const std::uint64_t below_space = (spaces & (std::uint64_t{0} - spaces)) - 1;
       const char* const stop = scan + __builtin_ctzll(spaces);
