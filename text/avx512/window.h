@@ -38,6 +38,16 @@ class Window {
 
   void store(void* to) const noexcept { _mm512_storeu_si512(to, bytes_); }
 
+  // The positions of the 64 from `at` at which the bytes of `word` stand;
+  // reads 64 bytes past `at` and as many as the word has.
+  static std::uint64_t places_of(const char* at, std::string_view word) noexcept {
+    std::uint64_t places = ~std::uint64_t{0};
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      places &= _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + k), _mm512_set1_epi8(word[k]));
+    }
+    return places;
+  }
+
   // Writes the first `count` bytes at `to`, each space of `spaces` as
   // "', '", and returns the end of what it wrote; it may write up to 64
   // bytes past that end.

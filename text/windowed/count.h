@@ -45,6 +45,12 @@ std::uint64_t count_equal(std::string_view all, std::string_view word) noexcept 
     std::uint64_t places = ((spaces << 1) | space_before_window) & spaces_after;
     space_before_window = spaces >> 63;
     spaces = next_spaces;
+    if constexpr (requires { Window::places_of(text, word); }) {
+      // A window that compares cheaply finds where the word's bytes stand
+      // at all 64 positions at once, without a branch per place.
+      count += static_cast<std::uint64_t>(__builtin_popcountll(places & Window::places_of(text + start, word)));
+      continue;
+    }
     while (places != 0) {
       const char* const at = text + start + __builtin_ctzll(places);
       const auto same = static_cast<unsigned>(
