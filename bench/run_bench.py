@@ -198,30 +198,32 @@ def non_ascii_share(path):
 
 
 class Sample:
-    def __init__(self, seconds, rss_kib, end):
+    def __init__(self, seconds, rss_kib, end, cpu):
         self.seconds = seconds
         self.rss_kib = rss_kib
         self.end = end
+        self.cpu = cpu
 
 
 def measure(runner, output, folder, typed, command):
     """One run of `command` through bench_run; see bench/bench_run.cpp."""
     result = subprocess.run([runner, output, folder, typed] + command,
                             check=True, stdout=subprocess.PIPE, text=True)
-    seconds, rss_kib, status, end = result.stdout.split()
+    seconds, rss_kib, status, end, cpu = result.stdout.split()
     if status != "0":
         sys.exit(f"{' '.join(command)}: status {status}")
-    return Sample(float(seconds), int(rss_kib), float(end))
+    return Sample(float(seconds), int(rss_kib), float(end), float(cpu))
 
 
 def measure_floor(runner, floor, output, folder, name, prepared=None):
-    """One run of bench_floor: the seconds from its noted start until its output is all taken."""
+    """One run of bench_floor: the seconds from its noted start until its output is all taken, and its
+    processor seconds (which, where it writes, include reading the prepared output)."""
     start_file = os.path.join(folder, "floor-start")
     command = [floor, start_file, name] + ([prepared] if prepared else [])
     sample = measure(runner, output, folder, os.devnull, command)
     with open(start_file, encoding="ascii") as note:
         start = float(note.read())
-    return sample.end - start
+    return sample.end - start, sample.cpu
 
 
 def save_output(program, folder, answers, path):
@@ -369,7 +371,7 @@ def measure_size(runner, floor, program, data_dir, name, typed, prepared, size, 
         return measure_floor(runner, floor, "null", data_dir, name)
 
     def transport_floor(output):
-        return measure_floor(runner, floor, output, data_dir, name, prepared)
+        return measure_floor(runner, floor, output, data_dir, name, prepared)[0]
 
     def program_run(output):
         return measure(runner, output, data_dir, typed, [program])
@@ -394,7 +396,9 @@ def measure_size(runner, floor, program, data_dir, name, typed, prepared, size, 
         seconds = [s.seconds for s in samples[output]]
         peak_kib = max(s.rss_kib for s in samples[output])
         times_transport = spread([p / f for p, f in zip(seconds, transports[output])])
-        times_read = spread([p / f for p, f in zip(seconds, reads)])
+        times_read = spread([p / f for p, (f, _) in zip(seconds, reads)])
+        cpu = [s.cpu for s in samples[output]]
+        cpu_times_read = spread([p / f for p, (_, f) in zip(cpu, reads)])
         rows.append({
             "size_mib": size,
             "output": shown,
@@ -405,7 +409,7 @@ def measure_size(runner, floor, program, data_dir, name, typed, prepared, size, 
             "mb_per_s": size * MIB / 1e6 / statistics.median(seconds),
             "peak_rss_mib": peak_kib / 1024,
             "rss_per_size": peak_kib * 1024 / (size * MIB),
-            "read_floor_s": statistics.median(reads),
+            "read_floor_s": statistics.median(f for f, _ in reads),
             "transport_floor_s": statistics.median(transports[output]),
             "times_transport_floor": times_transport["median"],
             "times_transport_floor_min": times_transport["min"],
@@ -413,6 +417,11 @@ def measure_size(runner, floor, program, data_dir, name, typed, prepared, size, 
             "times_read_floor": times_read["median"],
             "times_read_floor_min": times_read["min"],
             "times_read_floor_max": times_read["max"],
+            "cpu_s": statistics.median(cpu),
+            "read_floor_cpu_s": statistics.median(f for _, f in reads),
+            "cpu_times_read_floor_cpu": cpu_times_read["median"],
+            "cpu_times_read_floor_cpu_min": cpu_times_read["min"],
+            "cpu_times_read_floor_cpu_max": cpu_times_read["max"],
         })
     return rows
 
@@ -421,9 +430,11 @@ def print_row_group(rows, first):
     if first:
         print()
         print("| size    | output    | time ms (min-max)         |   MB/s | peak RSS            |"
-              " floor ms: read, transport | x transport floor (min-max) | x read floor (min-max) |")
+              " floor ms: read, transport | x transport floor (min-max) | x read floor (min-max) |"
+              " CPU ms | CPU x read floor's (min-max) |")
         print("|---------|-----------|---------------------------|-------:|---------------------|"
-              "---------------------------|-----------------------------|------------------------|")
+              "---------------------------|-----------------------------|------------------------|"
+              "-------:|------------------------------|")
     for row in rows:
         time_text = f"{row['median_s'] * 1e3:.1f} ({row['min_s'] * 1e3:.1f}-{row['max_s'] * 1e3:.1f})"
         rss_text = f"{row['peak_rss_mib']:.1f} MiB = {row['rss_per_size']:.2f}x"
@@ -431,9 +442,11 @@ def print_row_group(rows, first):
         transport_text = (f"{row['times_transport_floor']:.2f} ({row['times_transport_floor_min']:.2f}-"
                           f"{row['times_transport_floor_max']:.2f})")
         read_text = f"{row['times_read_floor']:.2f} ({row['times_read_floor_min']:.2f}-{row['times_read_floor_max']:.2f})"
+        cpu_text = (f"{row['cpu_times_read_floor_cpu']:.2f} ({row['cpu_times_read_floor_cpu_min']:.2f}-"
+                    f"{row['cpu_times_read_floor_cpu_max']:.2f})")
         print(f"| {str(row['size_mib']) + ' MiB':7} | {row['output']:9} | {time_text:25} | "
-              f"{row['mb_per_s']:6.0f} | {rss_text:19} | {floor_text:25} | {transport_text:27} | {read_text:22} |",
-              flush=True)
+              f"{row['mb_per_s']:6.0f} | {rss_text:19} | {floor_text:25} | {transport_text:27} | {read_text:22} | "
+              f"{row['cpu_s'] * 1e3:6.1f} | {cpu_text:28} |", flush=True)
 
 
 if __name__ == "__main__":

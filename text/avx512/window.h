@@ -39,7 +39,7 @@ class Window {
   void store(void* to) const noexcept { _mm512_storeu_si512(to, bytes_); }
 
   // The positions of the 64 from `at` at which the bytes of `word` stand;
-  // reads 64 bytes past `at` and as many as the word has.
+  // reads the 64 bytes from `at` and as many more as the word has.
   static std::uint64_t places_of(const char* at, std::string_view word) noexcept {
     std::uint64_t places = ~std::uint64_t{0};
     for (std::size_t k = 0; k < word.size(); ++k) {
