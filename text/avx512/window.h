@@ -64,9 +64,12 @@ class Window {
     const __m512i places_of_bytes = _mm512_set_epi32(0x0F0F0F0F, 0x0E0E0E0E, 0x0D0D0D0D, 0x0C0C0C0C, 0x0B0B0B0B,
                                                      0x0A0A0A0A, 0x09090909, 0x08080808, 0x07070707, 0x06060606,
                                                      0x05050505, 0x04040404, 0x03030303, 0x02020202, 0x01010101, 0);
-    for (std::size_t start = 0; start < count; start += 16) {
-      const std::size_t taken = count - start < 16 ? count - start : 16;
-      const std::uint64_t taken_places = taken == 16 ? first_places : first_places & ((std::uint64_t{1} << (4 * taken)) - 1);
+    // All four sixteens, those past `count` taking nothing, so that the
+    // loop has no branch to mispredict: a window's entries end anywhere.
+    for (std::size_t start = 0; start < 64; start += 16) {
+      const std::size_t left = count > start ? count - start : 0;
+      const std::size_t taken = left < 16 ? left : 16;
+      const std::uint64_t taken_places = _bzhi_u64(first_places, static_cast<unsigned>(4 * taken));
       const std::uint64_t space_places = _pdep_u64(spaces >> start, first_places) & taken_places;
       const std::uint64_t kept = taken_places | (space_places * 0xE);
       const __m512i from = _mm512_add_epi8(places_of_bytes, _mm512_set1_epi8(static_cast<char>(start)));
