@@ -27,10 +27,10 @@ __mmask64 members(__m512i bytes, __m512i low, __m512i high) noexcept {
 // byte past the text.
 void delete_characters(std::string& text, const CharacterSet& set) {
   if (set.size() == 0) return;
-  alignas(64) char table[128];
+  char table[128];
   for (std::size_t byte = 0; byte < 128; ++byte) table[byte] = set.contains(static_cast<char>(byte)) ? -1 : 0;
-  const __m512i low = _mm512_load_si512(table);
-  const __m512i high = _mm512_load_si512(table + 64);
+  const __m512i low = _mm512_loadu_si512(table);
+  const __m512i high = _mm512_loadu_si512(table + 64);
   char* const data = text.data();
   const std::size_t size = text.size();
   std::size_t read = 0;
