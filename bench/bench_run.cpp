@@ -4,7 +4,11 @@
 // Usage: bench_run null|pipe FOLDER INPUT COMMAND [WORDS...]
 // The command runs in FOLDER with INPUT on standard input. Its standard
 // output goes to /dev/null ("null"), or to a pipe drained by `cat` into
-// /dev/null ("pipe"). Prints "SECONDS PEAK_RSS_KIB EXIT_STATUS" on one line.
+// /dev/null ("pipe"). Prints "SECONDS PEAK_RSS_KIB EXIT_STATUS END CPU" on
+// one line, END being the moment the output was all taken (CLOCK_MONOTONIC,
+// in seconds), for a command that notes its own start (bench_floor), and
+// CPU the processor time of the command, user and system, in seconds: on a
+// machine that others use too, that grows less than the wall time does.
 //
 // The measuring is done here rather than in the Python runner because Linux
 // passes a process's peak RSS on through fork and exec: a child of the
@@ -90,8 +94,13 @@ int main(int argc, char** argv) {
       if (errno != EINTR) fail("waitpid");
     }
   }
-  const double seconds = now() - begin;
+  const double end = now();
+  const double seconds = end - begin;
   const int exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%.9f %ld %d\n", seconds, usage.ru_maxrss, exit_status);
+  const auto cpu = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  std::printf("%.9f %ld %d %.9f %.6f\n", seconds, usage.ru_maxrss, exit_status, end,
+              cpu(usage.ru_utime) + cpu(usage.ru_stime));
   return 0;
 }

@@ -5,15 +5,23 @@ Builds the program (Release, in build/bench), generates Polish-like text files
 of 1, 10, 100 and 400 MiB from a fixed seed, and runs the whole dialogue on
 each: the file name, one word, ENTER. The output goes once to a pipe drained
 by `cat > /dev/null` and once straight to /dev/null. Every figure is the
-median of the runs after a warm-up, shown with its min and max, next to
-`wc -l` on the same file measured in the same run: on a busy machine the
-ratio holds where the absolute times do not.
+median of the runs after a warm-up, shown with its min and max.
+
+Beside each run of the program, the machine's floor is measured
+(bench/bench_floor.cpp): the read floor, reading the same file into fresh memory,
+and the transport floor, the read plus writing the program's own output,
+prepared in advance, to the same kind of sink through the same pipe size.
+The program's time is given as a ratio to the floor, pair by pair: on a busy
+machine the ratio holds where the absolute times do not. The SHA-256 of each
+whole output shows that builds that should print the same do.
 
 Prints one table and writes the same figures to bench-results.csv in the
-build folder, then times the first Tab at the search prompt on the 100 MiB
-text (bench/first_tab.py). Never part of the test suite.
+build folder, times a run on a three-byte file (the start-up), then times
+the first Tab at the search prompt on the 100 MiB text
+(bench/first_tab.py). Never part of the test suite.
 
     python3 bench/run_bench.py [--sizes 1,10,100,400] [--runs 7] [--program PATH]
+                               [--implementation scalar|sse2|avx2|avx512]
 """
 
 import argparse
@@ -190,46 +198,68 @@ def non_ascii_share(path):
 
 
 class Sample:
-    def __init__(self, seconds, rss_kib):
+    def __init__(self, seconds, rss_kib, end, cpu):
         self.seconds = seconds
         self.rss_kib = rss_kib
+        self.end = end
+        self.cpu = cpu
 
 
 def measure(runner, output, folder, typed, command):
     """One run of `command` through bench_run; see bench/bench_run.cpp."""
     result = subprocess.run([runner, output, folder, typed] + command,
                             check=True, stdout=subprocess.PIPE, text=True)
-    seconds, rss_kib, status = result.stdout.split()
+    seconds, rss_kib, status, end, cpu = result.stdout.split()
     if status != "0":
         sys.exit(f"{' '.join(command)}: status {status}")
-    return Sample(float(seconds), int(rss_kib))
+    return Sample(float(seconds), int(rss_kib), float(end), float(cpu))
 
 
-def output_digest(program, folder, answers):
-    """SHA-256 and length of the whole standard output of one dialogue."""
+def measure_floor(runner, floor, output, folder, name, prepared=None):
+    """One run of bench_floor: the seconds from its noted start until its output is all taken, and its
+    processor seconds (which, where it writes, include reading the prepared output)."""
+    start_file = os.path.join(folder, "floor-start")
+    command = [floor, start_file, name] + ([prepared] if prepared else [])
+    sample = measure(runner, output, folder, os.devnull, command)
+    with open(start_file, encoding="ascii") as note:
+        start = float(note.read())
+    return sample.end - start, sample.cpu
+
+
+def save_output(program, folder, answers, path):
+    """Writes the whole standard output of one dialogue to `path`; its SHA-256 and length."""
+    with open(answers, "rb") as typed, open(path, "wb") as out:
+        status = subprocess.run([program], cwd=folder, stdin=typed, stdout=out).returncode
+    if status != 0:
+        sys.exit(f"{program}: status {status}")
     digest = hashlib.sha256()
-    length = 0
-    with open(answers, "rb") as typed:
-        process = subprocess.Popen([program], cwd=folder, stdin=typed, stdout=subprocess.PIPE)
-        while True:
-            block = process.stdout.read(MIB)
-            if not block:
-                break
+    with open(path, "rb") as saved:
+        for block in iter(lambda: saved.read(MIB), b""):
             digest.update(block)
-            length += len(block)
-        process.wait()
-    if process.returncode != 0:
-        sys.exit(f"{program}: status {process.returncode}")
-    return digest.hexdigest(), length
+    return digest.hexdigest(), os.path.getsize(path)
 
 
-def build(build_dir):
+def measure_start_up(runner, program, folder, runs):
+    """Times of a whole dialogue on a three-byte file."""
+    with open(os.path.join(folder, "trzy.txt"), "wb") as out:
+        out.write(b"a b")
+    typed = os.path.join(folder, "odpowiedzi-trzy.in")
+    with open(typed, "wb") as out:
+        out.write(b"trzy.txt\na\n\n")
+    measure(runner, "null", folder, typed, [program])
+    return [measure(runner, "null", folder, typed, [program]).seconds for _ in range(runs)]
+
+
+def build(build_dir, implementation):
     """The program, Release, built with CMake in `build_dir`.
 
     A new build folder gets Ninja and no tests, which need GoogleTest; an
-    existing one keeps its generator and its choice about tests.
+    existing one keeps its generator and its choice about tests. An
+    implementation named is pinned (LICZNIK_IMPLEMENTATION); else the
+    program chooses one at start.
     """
-    configure = ["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release"]
+    configure = ["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
+                 f"-DLICZNIK_IMPLEMENTATION={implementation or ''}"]
     if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
         configure += ["-G", "Ninja", "-DLICZNIK_BUILD_TESTS=OFF"]
     subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
@@ -238,10 +268,10 @@ def build(build_dir):
     return os.path.join(build_dir, "licznik-wyrazow")
 
 
-def build_runner(build_dir):
-    """bench_run, compiled with the project's compiler when it is newer than its binary."""
-    source = os.path.join(SOURCE_DIR, "bench", "bench_run.cpp")
-    binary = os.path.join(build_dir, "bench_run")
+def build_tool(build_dir, name):
+    """bench/NAME.cpp, compiled with the project's compiler when it is newer than its binary."""
+    source = os.path.join(SOURCE_DIR, "bench", f"{name}.cpp")
+    binary = os.path.join(build_dir, name)
     if os.path.exists(binary) and os.path.getmtime(binary) >= os.path.getmtime(source):
         return binary
     compiler = "c++"
@@ -264,20 +294,26 @@ def main():
     parser.add_argument("--sizes", default="1,10,100,400", help="file sizes in MiB (default 1,10,100,400)")
     parser.add_argument("--runs", type=int, default=7,
                         help="measured runs per figure, after a warm-up (default 7; fewer only for a quick look)")
-    parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "bench"),
-                        help="build folder; holds the data and the CSV (default build/bench)")
+    parser.add_argument("--implementation", choices=["scalar", "sse2", "avx2", "avx512"],
+                        help="pin this implementation of the text algorithms (default: the program chooses)")
+    parser.add_argument("--build-dir", help="build folder; holds the CSV (default build/bench, "
+                        "or build/bench-IMPLEMENTATION with --implementation)")
+    parser.add_argument("--data-dir", default=os.path.join(SOURCE_DIR, "build", "bench", "bench-data"),
+                        help="where the texts are made and kept (default build/bench/bench-data)")
     parser.add_argument("--program", help="measure this program instead of building one")
     parser.add_argument("--csv", help="where to write the figures (default BUILD_DIR/bench-results.csv)")
-    parser.add_argument("--digest", action="store_true", help="also print a SHA-256 of each whole output")
+    parser.add_argument("--no-first-tab", action="store_true", help="leave out the time of the first Tab")
     options = parser.parse_args()
     sizes = [int(s) for s in options.sizes.split(",")]
     if options.runs < 1:
         parser.error("--runs must be at least 1")
 
-    build_dir = os.path.abspath(options.build_dir)
-    program = os.path.abspath(options.program) if options.program else build(build_dir)
-    runner = build_runner(build_dir)
-    data_dir = os.path.join(build_dir, "bench-data")
+    default_build = "bench" + (f"-{options.implementation}" if options.implementation else "")
+    build_dir = os.path.abspath(options.build_dir or os.path.join(SOURCE_DIR, "build", default_build))
+    program = os.path.abspath(options.program) if options.program else build(build_dir, options.implementation)
+    runner = build_tool(build_dir, "bench_run")
+    floor = build_tool(build_dir, "bench_floor")
+    data_dir = os.path.abspath(options.data_dir)
     names = make_data(data_dir, sizes)
     answers = os.path.join(data_dir, "odpowiedzi-{}.in")
 
@@ -290,10 +326,13 @@ def main():
         typed = answers.format(size)
         with open(typed, "wb") as out:
             out.write(f"{names[size]}\n{SEARCHED_WORD}\n\n".encode("utf-8"))
-        if options.digest:
-            digest, length = output_digest(program, data_dir, typed)
-            digests.append(f"{size} MiB: output of {length} bytes, sha256 {digest}")
-        rows += measure_size(runner, program, data_dir, names[size], typed, size, options.runs)
+        prepared = os.path.join(data_dir, f"wyjscie-{size}mib.out")
+        digest, length = save_output(program, data_dir, typed, prepared)
+        digests.append(f"{size} MiB: output of {length} bytes, sha256 {digest}")
+        try:
+            rows += measure_size(runner, floor, program, data_dir, names[size], typed, prepared, size, options.runs)
+        finally:
+            os.remove(prepared)
         print_row_group(rows[-2:], first=size == sizes[0])
     print()
     for line in digests:
@@ -309,6 +348,12 @@ def main():
           f"word searched for: {SEARCHED_WORD}")
     print(f"figures written to {csv_path}")
 
+    start_up = measure_start_up(runner, program, data_dir, 5 * options.runs)
+    print(f"a whole dialogue on a three-byte file: {statistics.median(start_up) * 1e3:.2f} ms "
+          f"({min(start_up) * 1e3:.2f}-{max(start_up) * 1e3:.2f}), {len(start_up)} runs")
+
+    if options.no_first_tab:
+        return
     # The first Tab at the search prompt, on the 100 MiB text when it was
     # measured, or else on the largest one.
     tab_size = 100 if 100 in sizes else max(sizes)
@@ -316,43 +361,67 @@ def main():
     first_tab.print_first_tab(times, tab_size)
 
 
-def measure_size(runner, program, data_dir, name, typed, size, runs):
+def spread(values):
+    return {"median": statistics.median(values), "min": min(values), "max": max(values)}
+
+
+def measure_size(runner, floor, program, data_dir, name, typed, prepared, size, runs):
     """The two rows of one file size: output to a pipe, and to /dev/null."""
-    def wc_run():
-        return measure(runner, "null", data_dir, os.devnull, ["wc", "-l", name])
+    def read_floor():
+        return measure_floor(runner, floor, "null", data_dir, name)
+
+    def transport_floor(output):
+        return measure_floor(runner, floor, output, data_dir, name, prepared)[0]
 
     def program_run(output):
         return measure(runner, output, data_dir, typed, [program])
 
-    # Warm-up: the file into the page cache, the program into memory.
-    wc_run()
-    program_run("pipe")
-    program_run("null")
-    wc, pipe, null = [], [], []
-    # Interleaved, so that a busy moment of the machine hits all three.
+    # Warm-up: the files into the page cache, the programs into memory.
+    read_floor()
+    for output in ("pipe", "null"):
+        transport_floor(output)
+        program_run(output)
+    reads = []
+    transports = {"pipe": [], "null": []}
+    samples = {"pipe": [], "null": []}
+    # Interleaved, so that a busy moment of the machine hits a program run
+    # and the floors it is compared with alike.
     for _ in range(runs):
-        wc.append(wc_run())
-        pipe.append(program_run("pipe"))
-        null.append(program_run("null"))
-    wc_median = median(wc)
+        reads.append(read_floor())
+        for output in ("pipe", "null"):
+            transports[output].append(transport_floor(output))
+            samples[output].append(program_run(output))
     rows = []
-    for output, samples in (("pipe", pipe), ("/dev/null", null)):
-        seconds = median(samples)
-        peak_kib = max(s.rss_kib for s in samples)
+    for output, shown in (("pipe", "pipe"), ("null", "/dev/null")):
+        seconds = [s.seconds for s in samples[output]]
+        peak_kib = max(s.rss_kib for s in samples[output])
+        times_transport = spread([p / f for p, f in zip(seconds, transports[output])])
+        times_read = spread([p / f for p, (f, _) in zip(seconds, reads)])
+        cpu = [s.cpu for s in samples[output]]
+        cpu_times_read = spread([p / f for p, (_, f) in zip(cpu, reads)])
         rows.append({
             "size_mib": size,
-            "output": output,
+            "output": shown,
             "runs": runs,
-            "median_s": seconds,
-            "min_s": min(s.seconds for s in samples),
-            "max_s": max(s.seconds for s in samples),
-            "mb_per_s": size * MIB / 1e6 / seconds,
+            "median_s": statistics.median(seconds),
+            "min_s": min(seconds),
+            "max_s": max(seconds),
+            "mb_per_s": size * MIB / 1e6 / statistics.median(seconds),
             "peak_rss_mib": peak_kib / 1024,
             "rss_per_size": peak_kib * 1024 / (size * MIB),
-            "wc_median_s": wc_median,
-            "wc_min_s": min(s.seconds for s in wc),
-            "wc_max_s": max(s.seconds for s in wc),
-            "times_wc": seconds / wc_median,
+            "read_floor_s": statistics.median(f for f, _ in reads),
+            "transport_floor_s": statistics.median(transports[output]),
+            "times_transport_floor": times_transport["median"],
+            "times_transport_floor_min": times_transport["min"],
+            "times_transport_floor_max": times_transport["max"],
+            "times_read_floor": times_read["median"],
+            "times_read_floor_min": times_read["min"],
+            "times_read_floor_max": times_read["max"],
+            "cpu_s": statistics.median(cpu),
+            "read_floor_cpu_s": statistics.median(f for _, f in reads),
+            "cpu_times_read_floor_cpu": cpu_times_read["median"],
+            "cpu_times_read_floor_cpu_min": cpu_times_read["min"],
+            "cpu_times_read_floor_cpu_max": cpu_times_read["max"],
         })
     return rows
 
@@ -361,15 +430,23 @@ def print_row_group(rows, first):
     if first:
         print()
         print("| size    | output    | time ms (min-max)         |   MB/s | peak RSS            |"
-              " wc -l ms (min-max)  | x wc -l |")
+              " floor ms: read, transport | x transport floor (min-max) | x read floor (min-max) |"
+              " CPU ms | CPU x read floor's (min-max) |")
         print("|---------|-----------|---------------------------|-------:|---------------------|"
-              "---------------------|--------:|")
+              "---------------------------|-----------------------------|------------------------|"
+              "-------:|------------------------------|")
     for row in rows:
         time_text = f"{row['median_s'] * 1e3:.1f} ({row['min_s'] * 1e3:.1f}-{row['max_s'] * 1e3:.1f})"
         rss_text = f"{row['peak_rss_mib']:.1f} MiB = {row['rss_per_size']:.2f}x"
-        wc_text = f"{row['wc_median_s'] * 1e3:.1f} ({row['wc_min_s'] * 1e3:.1f}-{row['wc_max_s'] * 1e3:.1f})"
+        floor_text = f"{row['read_floor_s'] * 1e3:.1f}, {row['transport_floor_s'] * 1e3:.1f}"
+        transport_text = (f"{row['times_transport_floor']:.2f} ({row['times_transport_floor_min']:.2f}-"
+                          f"{row['times_transport_floor_max']:.2f})")
+        read_text = f"{row['times_read_floor']:.2f} ({row['times_read_floor_min']:.2f}-{row['times_read_floor_max']:.2f})"
+        cpu_text = (f"{row['cpu_times_read_floor_cpu']:.2f} ({row['cpu_times_read_floor_cpu_min']:.2f}-"
+                    f"{row['cpu_times_read_floor_cpu_max']:.2f})")
         print(f"| {str(row['size_mib']) + ' MiB':7} | {row['output']:9} | {time_text:25} | "
-              f"{row['mb_per_s']:6.0f} | {rss_text:19} | {wc_text:19} | {row['times_wc']:7.1f} |", flush=True)
+              f"{row['mb_per_s']:6.0f} | {rss_text:19} | {floor_text:25} | {transport_text:27} | {read_text:22} | "
+              f"{row['cpu_s'] * 1e3:6.1f} | {cpu_text:28} |", flush=True)
 
 
 if __name__ == "__main__":

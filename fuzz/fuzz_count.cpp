@@ -1,11 +1,11 @@
-// Fuzz target: the count of the entries equal to a word, each fast
-// implementation against the plain one. The first byte tells how many of
+// Fuzz target: the count of the entries equal to a word, each wider
+// implementation against the scalar one. The first byte tells how many of
 // the next bytes are the word; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/plain_and_fast.h"
+#include "fuzz/scalar_and_fast.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view word(reinterpret_cast<const char*>(data) + 1, word_size);
   const std::string_view text(word.data() + word_size, size - 1 - word_size);
 
-  const std::uint64_t expected = fuzz::plain().count_equal(text, word);
-  for (const text::Implementation& fast : fuzz::fast()) {
-    if (fast.count_equal(text, word) != expected) fuzz::disagree(fast, "other count");
+  const std::uint64_t expected = fuzz::scalar().count_equal(text, word);
+  for (const text::Implementation* fast : fuzz::fast()) {
+    if (fast->count_equal(text, word) != expected) fuzz::disagree(fast, "other count");
   }
   return 0;
 }

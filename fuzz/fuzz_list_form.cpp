@@ -1,5 +1,5 @@
-// Fuzz target: the bracketed form of the word list, each fast
-// implementation against the plain one, with a buffer small enough for its
+// Fuzz target: the bracketed form of the word list, each wider
+// implementation against the scalar one, with a buffer small enough for its
 // end to fall anywhere. The first byte sets the buffer's size; the rest,
 // when it is valid UTF-8 as the text of a file read is, is the text.
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/plain_and_fast.h"
+#include "fuzz/scalar_and_fast.h"
 #include "fuzz/reference_utf8.h"
 
 namespace {
@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (!reference::is_valid(text)) return 0;
 
-  const std::string expected = form_of(fuzz::plain(), text, buffer_size);
-  for (const text::Implementation& fast : fuzz::fast()) {
-    if (form_of(fast, text, buffer_size) != expected) fuzz::disagree(fast, "other form");
+  const std::string expected = form_of(fuzz::scalar(), text, buffer_size);
+  for (const text::Implementation* fast : fuzz::fast()) {
+    if (form_of(*fast, text, buffer_size) != expected) fuzz::disagree(fast, "other form");
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzz target: strict UTF-8 reading with line ends unified. The reference
 // decoder decides whether the bytes are accepted, where the first
 // ill-formed sequence starts, and which code points the text holds; any
-// disagreement of an implementation, plain or fast, aborts.
+// disagreement of an implementation, scalar or wider, aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +43,8 @@ void check(const text::Implementation& implementation, const std::string& input,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const reference::Decoded expected = reference::decode(input, true);
-  for (const text::Implementation& implementation : text::implementations()) check(implementation, input, expected);
+  for (const text::Implementation* implementation : text::implementations()) {
+    if (implementation->runs_here()) check(*implementation, input, expected);
+  }
   return 0;
 }

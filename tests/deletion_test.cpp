@@ -47,6 +47,7 @@ const DeletionCase deletion_cases[] = {
     {.what = "one character", .text = "banana", .remains = "bnn", .set = set_of("a")},
     {.what = "no character", .text = "a, b.", .remains = "a, b.", .set = text::CharacterSet()},
     {.what = "a character added twice", .text = "a-b-c", .remains = "abc", .set = set_of("--")},
+    {.what = "more than eight", .text = "(1, 2; 3!) - 4?", .remains = "", .set = set_of("(1, 2; 3!) - 4?")},
 };
 
 TEST_P(DeleteCharactersTest, DeletesTheCharactersOfTheSetAndOnlyThem) {
@@ -91,6 +92,40 @@ TEST_P(DeleteCharactersTest, DeletesAtEveryPlaceHoweverMuchWasDeletedBefore) {
         EXPECT_EQ(deleted(before + piece + after, eight), remains_before + kept_run(place) + after);
       }
     }
+  }
+}
+
+// A set holds any number of characters, up to every ASCII one; some
+// implementations compare each window with eight of them, another looks
+// every byte up in a table by its low seven bits. A text of many windows
+// has each character of the set between Polish letters, whose bytes
+// 80..FF share their low seven bits with ASCII characters yet are never
+// in a set.
+TEST_P(DeleteCharactersTest, DeletesSetsOfAnySizeAndOnlyAscii) {
+  std::string every_ascii;
+  for (int byte = 0; byte < 0x80; ++byte) every_ascii += static_cast<char>(byte);
+  struct SetCase {
+    const char* what;
+    std::string characters;
+  };
+  const SetCase set_cases[] = {
+      {"one", "a"},
+      {"the eight", ",\".?:\n()"},
+      {"nine", ",\".?:\n()!"},
+      {"sixteen", "0123456789;!-+=*"},
+      {"every ASCII character", every_ascii},
+  };
+  const char* const letters[] = {"ą", "ż", "ó", "ł", "ę", "ń", "Ś", "ź"};
+  for (const SetCase& set_case : set_cases) {
+    SCOPED_TRACE(set_case.what);
+    std::string text;
+    std::string remains;
+    for (std::size_t k = 0; k < 600; ++k) {
+      text += letters[k % 8];
+      remains += letters[k % 8];
+      text += set_case.characters[k % set_case.characters.size()];
+    }
+    EXPECT_EQ(deleted(text, set_of(set_case.characters)), remains);
   }
 }
 

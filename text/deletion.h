@@ -9,19 +9,20 @@
 
 namespace text {
 
-// Up to eight ASCII characters to delete. ASCII only, so that no byte of a
-// multi-byte UTF-8 character is ever one of them and the text stays UTF-8.
+// A set of ASCII characters to delete, of any size. ASCII only, so that no
+// byte of a multi-byte UTF-8 character is ever one of them and the text
+// stays UTF-8.
 class CharacterSet {
  public:
-  static constexpr std::size_t capacity = 8;
-
-  // Adds `character`, which must be ASCII, to a set that is not full yet.
-  // A character already in the set is not added again.
+  // Adds `character`, which must be ASCII. A character already in the set
+  // is not added again, so that the set never holds more than the 128
+  // ASCII characters; a byte that is not ASCII is never added (a debug
+  // build stops at such a call).
   void add(char character) noexcept {
-    assert(static_cast<unsigned char>(character) < 0x80);
-    if (contains(character)) return;
-    assert(size_ < capacity);
-    members_[static_cast<unsigned char>(character)] = true;
+    const auto byte = static_cast<unsigned char>(character);
+    assert(byte < 0x80);
+    if (byte >= 0x80 || members_[byte]) return;
+    members_[byte] = true;
     characters_[size_++] = character;
   }
 
@@ -32,7 +33,7 @@ class CharacterSet {
   char operator[](std::size_t index) const noexcept { return characters_[index]; }
 
  private:
-  std::array<char, capacity> characters_{};
+  std::array<char, 128> characters_{};
   std::size_t size_ = 0;
   std::array<bool, 256> members_{};  // by byte value
 };

@@ -1,61 +1,77 @@
-// This file chooses, when the program is built, the implementation of the
-// text algorithms that it uses: the SSE2 one where the build has it, else
-// the plain one. It also lists every implementation built, for the tests.
+// This file lists the implementations of the text algorithms built, and
+// chooses the one that the program uses: the widest that the processor
+// runs, asked once, or the one that the build pins (LICZNIK_IMPLEMENTATION
+// in CMake). The public functions of text/ go to it.
 #include "text/implementations.h"
 
 #include <array>
 
 #include "text/scalar/kernels.h"
-#if defined(LICZNIK_SSE2)
-#include "text/sse2/kernels.h"
-#endif
 
 namespace text {
+
+namespace scalar {
+const Implementation implementation{
+    .name = "scalar",
+    .runs_here = []() noexcept { return true; },
+    .decode_in_place = decode_in_place,
+    .delete_characters = delete_characters,
+    .next_space = next_space,
+    .count_equal = count_equal,
+    .write_bracketed = write_bracketed,
+};
+}  // namespace scalar
+
 namespace {
 
-#if defined(LICZNIK_SSE2)
-namespace chosen = sse2;
-#else
-namespace chosen = scalar;
-#endif
-
 constexpr std::array built = {
-    Implementation{
-        .name = "plain",
-        .decode_in_place = scalar::decode_in_place,
-        .delete_characters = scalar::delete_characters,
-        .next_space = scalar::next_space,
-        .count_equal = scalar::count_equal,
-        .write_bracketed = scalar::write_bracketed,
-    },
+    &scalar::implementation,
 #if defined(LICZNIK_SSE2)
-    Implementation{
-        .name = "sse2",
-        .decode_in_place = sse2::decode_in_place,
-        .delete_characters = sse2::delete_characters,
-        .next_space = sse2::next_space,
-        .count_equal = sse2::count_equal,
-        .write_bracketed = sse2::write_bracketed,
-    },
+    &sse2::implementation,
+#endif
+#if defined(LICZNIK_AVX2)
+    &avx2::implementation,
+#endif
+#if defined(LICZNIK_AVX512)
+    &avx512::implementation,
 #endif
 };
 
+const Implementation& choose() noexcept {
+#if defined(LICZNIK_PINNED)
+  // A pinned program runs its implementation whatever the processor:
+  // where the processor lacks it, the program stops at its first wide
+  // instruction rather than measure or test another one unnoticed.
+  return LICZNIK_PINNED::implementation;
+#else
+  for (auto widest = built.rbegin(); widest != built.rend(); ++widest) {
+    if ((*widest)->runs_here()) return **widest;
+  }
+  return scalar::implementation;
+#endif
+}
+
 }  // namespace
 
-std::span<const Implementation> implementations() noexcept { return built; }
+std::span<const Implementation* const> implementations() noexcept { return built; }
 
-Utf8Result decode_in_place(std::string& bytes) { return chosen::decode_in_place(bytes); }
+const Implementation& chosen() noexcept {
+  static const Implementation& once = choose();
+  return once;
+}
 
-void delete_characters(std::string& text, const CharacterSet& set) { chosen::delete_characters(text, set); }
+Utf8Result decode_in_place(std::string& bytes) { return chosen().decode_in_place(bytes); }
 
-const char* next_space(SpaceScan& scan) noexcept { return chosen::next_space(scan); }
+void delete_characters(std::string& text, const CharacterSet& set) { chosen().delete_characters(text, set); }
+
+const char* next_space(SpaceScan& scan) noexcept { return chosen().next_space(scan); }
 
 std::uint64_t count_equal(const WordList& list, std::string_view word) noexcept {
-  return chosen::count_equal(list.text(), word);
+  return chosen().count_equal(list.text(), word);
 }
 
 void write_bracketed(const WordList& list, const TextSink& sink, std::size_t buffer_size) {
-  chosen::write_bracketed(list.text(), sink, buffer_size);
+  chosen().write_bracketed(list.text(), sink, buffer_size);
 }
 
 }  // namespace text

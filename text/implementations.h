@@ -1,7 +1,8 @@
 // This file declares the implementations of the byte-level algorithms of
-// text/: each has a plain one, always built, and may have a faster one for
-// the processor, built where the compiler targets it. The program uses the
-// fastest built; the tests and the fuzz targets run every one.
+// text/: the scalar one, always built, and on x86-64 the SSE2, AVX2 and
+// AVX-512 ones. The program chooses one once, at start: the widest that the
+// processor runs, unless the build pins one. The tests and the fuzz targets
+// run every one that the processor runs.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ namespace text {
 // public function of the same name.
 struct Implementation {
   std::string_view name;
+  bool (*runs_here)() noexcept;  // whether this processor runs it
   Utf8Result (*decode_in_place)(std::string& bytes);
   void (*delete_characters)(std::string& text, const CharacterSet& set);
   SpaceFinder next_space;
@@ -27,7 +29,24 @@ struct Implementation {
   void (*write_bracketed)(std::string_view text, const TextSink& sink, std::size_t buffer_size);
 };
 
-// Every implementation built, the plain one first.
-std::span<const Implementation> implementations() noexcept;
+// Every implementation built, the scalar one first, then from the narrowest
+// to the widest.
+std::span<const Implementation* const> implementations() noexcept;
+
+// The implementation that the program uses, chosen at the first call.
+const Implementation& chosen() noexcept;
+
+namespace scalar {
+extern const Implementation implementation;
+}
+namespace sse2 {
+extern const Implementation implementation;
+}
+namespace avx2 {
+extern const Implementation implementation;
+}
+namespace avx512 {
+extern const Implementation implementation;
+}
 
 }  // namespace text

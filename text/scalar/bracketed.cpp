@@ -1,4 +1,4 @@
-// This file implements the plain bracketed form of the word list: one byte
+// This file implements the scalar bracketed form of the word list: one byte
 // at a time, each entry going the quick way unless one of its bytes may
 // change.
 #include "text/list_form.h"

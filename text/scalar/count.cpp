@@ -1,4 +1,4 @@
-// This file implements the plain count of the entries equal to a word: one
+// This file implements the scalar count of the entries equal to a word: one
 // entry at a time, comparing lengths first.
 #include "text/scalar/kernels.h"
 #include "text/scalar/steps.h"

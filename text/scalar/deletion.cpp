@@ -1,4 +1,4 @@
-// This file implements the plain deletion of a set of characters: one byte
+// This file implements the scalar deletion of a set of characters: one byte
 // at a time.
 #include "text/scalar/kernels.h"
 #include "text/scalar/steps.h"

@@ -1,5 +1,5 @@
-// This file declares the plain implementations of the text algorithms:
-// byte by byte, for every processor, and the reference that the fast ones
+// This file declares the scalar implementations of the text algorithms:
+// byte by byte, for every processor, and the reference that the wider ones
 // are tested against.
 #pragma once
 

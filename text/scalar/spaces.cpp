@@ -1,4 +1,4 @@
-// This file implements the plain space finder of the word list: the C
+// This file implements the scalar space finder of the word list: the C
 // library's memchr.
 #include "text/scalar/kernels.h"
 #include "text/scalar/steps.h"

@@ -1,5 +1,5 @@
-// This file defines the plain steps of the text algorithms: the plain
-// implementations are made of them, and the fast ones hand them whatever
+// This file defines the scalar steps of the text algorithms: the scalar
+// implementations are made of them, and the wider ones hand them whatever
 // they do not take in whole windows (the last bytes of a text, and the
 // cases that are rare in running text).
 #pragma once
@@ -113,10 +113,13 @@ inline bool take_one(std::uint8_t* data, std::size_t size, std::size_t& read, st
 // One pass over `bytes` that decodes them in place: `skip(data, size,
 // read, write)` may first take a run from `read` its own way, moving it to
 // `write` and advancing both, and returns true when more may follow at
-// once; what it leaves goes through take_one. The plain decoding skips
-// nothing.
+// once; what it leaves goes through take_one. The scalar decoding skips
+// nothing. Always inlined: a wider implementation's decoding is compiled
+// for its instruction set, and only once this loop is part of it can its
+// `skip`, compiled for the same, be inlined in it rather than called for
+// every window.
 template <typename Skip>
-Utf8Result decode_with(std::string& bytes, Skip skip) {
+[[gnu::always_inline]] inline Utf8Result decode_with(std::string& bytes, Skip skip) {
   auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t read = 0;

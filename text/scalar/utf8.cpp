@@ -1,4 +1,4 @@
-// This file implements the plain strict UTF-8 decoding with line ends
+// This file implements the scalar strict UTF-8 decoding with line ends
 // unified: one character at a time.
 #include "text/scalar/kernels.h"
 #include "text/scalar/steps.h"

@@ -1,56 +1,31 @@
-// This file defines the window of the SSE2 kernels: 64 bytes in four SSE2
-// registers, and bit masks made of them, one bit per byte, lowest byte
-// first.
+// This file defines the SSE2 window: 64 bytes in four 16-byte registers.
 #pragma once
 
 #include <emmintrin.h>
 
-#include <cstddef>
-#include <cstdint>
+#include "text/windowed/vector_window.h"
 
 namespace text::sse2 {
+namespace {
 
-constexpr std::size_t window_size = 64;
+struct Vector {
+  using Register = __m128i;
+  static constexpr std::size_t size = 16;
 
-class Window {
- public:
-  explicit Window(const void* at) noexcept {
-    const auto* bytes = static_cast<const char*>(at);
-    for (int block = 0; block < 4; ++block) {
-      blocks_[block] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
-    }
+  static Register load(const char* at) noexcept { return _mm_loadu_si128(reinterpret_cast<const Register*>(at)); }
+  static void store(char* to, Register bytes) noexcept { _mm_storeu_si128(reinterpret_cast<Register*>(to), bytes); }
+  static Register broadcast(int byte) noexcept { return _mm_set1_epi8(static_cast<char>(byte)); }
+  static Register equal(Register left, Register right) noexcept { return _mm_cmpeq_epi8(left, right); }
+  static Register greater(Register left, Register right) noexcept { return _mm_cmpgt_epi8(left, right); }
+  static Register either(Register left, Register right) noexcept { return _mm_or_si128(left, right); }
+  static Register both(Register left, Register right) noexcept { return _mm_and_si128(left, right); }
+  static Register invert(Register bytes) noexcept { return _mm_xor_si128(bytes, _mm_set1_epi8(-1)); }
+  static std::uint64_t byte_mask(Register bytes) noexcept {
+    return static_cast<unsigned>(_mm_movemask_epi8(bytes));
   }
-
-  // The bytes for which `test` sets its result byte: `test` takes 16 bytes
-  // and gives 16 bytes of 00 or FF, as the SSE2 comparisons do.
-  template <typename Test>
-  std::uint64_t mask(Test test) const noexcept {
-    std::uint64_t bits = 0;
-    for (int block = 0; block < 4; ++block) {
-      const auto block_bits = static_cast<unsigned>(_mm_movemask_epi8(test(blocks_[block])));
-      bits |= static_cast<std::uint64_t>(block_bits) << (16 * block);
-    }
-    return bits;
-  }
-
-  // Writes the 64 bytes at `to`.
-  void store(void* to) const noexcept {
-    auto* bytes = static_cast<char*>(to);
-    for (int block = 0; block < 4; ++block) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 16 * block), blocks_[block]);
-    }
-  }
-
- private:
-  __m128i blocks_[4];
 };
 
-// The bytes equal to `byte`, as a test for Window::mask.
-inline __m128i equal_to(__m128i bytes, char byte) noexcept { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte)); }
+using Window = windowed::VectorWindow<Vector>;
 
-// The spaces of a window.
-inline std::uint64_t spaces_of(const Window& window) noexcept {
-  return window.mask([](__m128i bytes) { return equal_to(bytes, ' '); });
-}
-
+}  // namespace
 }  // namespace text::sse2

@@ -1,11 +1,13 @@
-// This file implements strict UTF-8 decoding with line ends unified with
-// SSE2: runs of common text a window at a time, the rest one character at
-// a time by the plain step.
-#include "text/scalar/steps.h"
-#include "text/sse2/kernels.h"
-#include "text/sse2/window.h"
+// This file defines the windowed strict UTF-8 decoding with line ends
+// unified: runs of common text a window at a time, the rest one character
+// at a time by the scalar step.
+#pragma once
 
-namespace text::sse2 {
+#include "text/windowed/common.h"
+
+#include "text/windowed/window.h"
+
+namespace text::windowed {
 namespace {
 
 // How many bytes from the start of the window are well-formed UTF-8 that
@@ -16,20 +18,16 @@ namespace {
 // rest of the Basic Multilingual Plane, typographic quotes and dashes
 // among it). It stops before the first byte that is anything else (a CR,
 // another sequence, a fault) and before a sequence that the window cuts.
+template <typename Window>
 std::size_t common_prefix(const Window& window) noexcept {
   // As signed bytes: 80..BF are -128..-65, C2..DF are -62..-33, E1..EF
   // are -31..-17 and ED is -19.
-  const std::uint64_t non_ascii = window.mask([](__m128i bytes) { return bytes; });
-  const std::uint64_t continuations =
-      window.mask([](__m128i bytes) { return _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64)); });
-  const std::uint64_t two_byte_leads = window.mask([](__m128i bytes) {
-    return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)));
-  });
-  const std::uint64_t three_byte_leads = window.mask([](__m128i bytes) {
-    return _mm_andnot_si128(equal_to(bytes, static_cast<char>(0xED)), _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-32)),
-                                                                _mm_cmplt_epi8(bytes, _mm_set1_epi8(-16))));
-  });
-  const std::uint64_t carriage_returns = window.mask([](__m128i bytes) { return equal_to(bytes, '\r'); });
+  const std::uint64_t non_ascii = window.mask([](auto bytes) { return bytes < 0; });
+  const std::uint64_t continuations = window.mask([](auto bytes) { return bytes < -64; });
+  const std::uint64_t two_byte_leads = window.mask([](auto bytes) { return (bytes > -63) & (bytes < -32); });
+  const std::uint64_t three_byte_leads =
+      window.mask([](auto bytes) { return (bytes > -32) & (bytes < -16) & ~(bytes == -19); });
+  const std::uint64_t carriage_returns = window.mask([](auto bytes) { return bytes == '\r'; });
   // A byte is out of place when it is a CR, a non-ASCII byte of another
   // kind, a continuation where no lead calls for one, or anything else
   // where one does.
@@ -49,13 +47,12 @@ std::size_t common_prefix(const Window& window) noexcept {
   return taken;
 }
 
-}  // namespace
-
 // One pass over the bytes: runs of common text are checked a window at a
-// time with a few vector operations and moved with four stores; whatever
+// time with a few vector operations and moved with one window store; whatever
 // stops a run (a line end, a longer sequence, a fault) goes through the
-// plain step, which applies every rule and tells where and why a fault is.
+// scalar step, which applies every rule and tells where and why a fault is.
 // So do the last bytes.
+template <typename Window>
 Utf8Result decode_in_place(std::string& bytes) {
   return scalar::decode_with(bytes, [](std::uint8_t* data, std::size_t size, std::size_t& read, std::size_t& write) {
     if (size - read < window_size) return false;
@@ -80,4 +77,5 @@ Utf8Result decode_in_place(std::string& bytes) {
   });
 }
 
-}  // namespace text::sse2
+}  // namespace
+}  // namespace text::windowed

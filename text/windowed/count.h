@@ -1,13 +1,14 @@
-// This file implements the count of the entries equal to a word with SSE2:
-// the places where an entry of the word's length stands come from the
-// spaces of two windows, and only those entries are compared.
-#include <cstring>
+// This file defines the windowed count of the entries equal to a word: the
+// places where an entry of the word's length stands come from the spaces of
+// two windows, and only those entries are compared.
+#pragma once
 
-#include "text/scalar/steps.h"
-#include "text/sse2/kernels.h"
-#include "text/sse2/window.h"
+#include "text/windowed/common.h"
 
-namespace text::sse2 {
+#include "text/windowed/window.h"
+
+namespace text::windowed {
+namespace {
 
 // An entry equal to the word is a place where the word's bytes stand with
 // a space, or the start of the text, right before them and a space, or the
@@ -17,7 +18,10 @@ namespace text::sse2 {
 // from two bit masks: these are the entries of the word's length, and only
 // their bytes are compared. The loads stay in the text: a window of
 // positions goes this way while 128 bytes follow its start, as the spaces
-// of the next window are looked at too. The rest goes to the plain count.
+// of the next window are looked at too. The rest goes to the scalar count.
+// The word's bytes are compared 16 at a time with SSE2, which every
+// implementation has.
+template <typename Window>
 std::uint64_t count_equal(std::string_view all, std::string_view word) noexcept {
   const std::size_t length = word.size();
   if (length < 1 || length > 16 || word.find(' ') != std::string_view::npos) {
@@ -41,6 +45,12 @@ std::uint64_t count_equal(std::string_view all, std::string_view word) noexcept 
     std::uint64_t places = ((spaces << 1) | space_before_window) & spaces_after;
     space_before_window = spaces >> 63;
     spaces = next_spaces;
+    if constexpr (requires { Window::places_of(text, word); }) {
+      // A window that compares cheaply finds where the word's bytes stand
+      // at all 64 positions at once, without a branch per place.
+      count += static_cast<std::uint64_t>(__builtin_popcountll(places & Window::places_of(text + start, word)));
+      continue;
+    }
     while (places != 0) {
       const char* const at = text + start + __builtin_ctzll(places);
       const auto same = static_cast<unsigned>(
@@ -61,4 +71,5 @@ std::uint64_t count_equal(std::string_view all, std::string_view word) noexcept 
   return count + scalar::count_equal(std::string_view(from, static_cast<std::size_t>(end - from)), word);
 }
 
-}  // namespace text::sse2
+}  // namespace
+}  // namespace text::windowed

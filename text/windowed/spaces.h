@@ -1,10 +1,14 @@
-// This file implements the space finder of the word list with SSE2: the
-// spaces of a window at once, handed out one by one from a bit mask.
-#include "text/sse2/kernels.h"
-#include "text/sse2/window.h"
+// This file defines the windowed space finder of the word list: the spaces
+// of a window at once, handed out one by one from a bit mask.
+#pragma once
 
-namespace text::sse2 {
+#include "text/windowed/common.h"
+#include "text/windowed/window.h"
 
+namespace text::windowed {
+namespace {
+
+template <typename Window>
 const char* next_space(SpaceScan& scan) noexcept {
   for (;;) {
     if (scan.pending != 0) {
@@ -20,4 +24,5 @@ const char* next_space(SpaceScan& scan) noexcept {
   return scalar::next_space(scan);
 }
 
-}  // namespace text::sse2
+}  // namespace
+}  // namespace text::windowed

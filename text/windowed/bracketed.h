@@ -1,31 +1,25 @@
-// This file implements the bracketed form of the word list with SSE2: the
-// spaces and the bytes that may change, a window at a time, and short plain
-// entries copied with one 16-byte load and store.
-#include <cstring>
+// This file defines the windowed bracketed form of the word list: the
+// spaces and the bytes that may change, a window at a time, and short
+// entries that go as they are copied with one 16-byte load and store.
+#pragma once
 
-#include "text/list_form.h"
-#include "text/printable.h"
-#include "text/scalar/steps.h"
-#include "text/sse2/kernels.h"
-#include "text/sse2/window.h"
+#include "text/windowed/common.h"
 
-namespace text::sse2 {
+#include "text/windowed/window.h"
+
+namespace text::windowed {
 namespace {
 
-// list_form::may_change_bytes for 16 bytes at once, as a test for
-// Window::mask.
-__m128i may_change(__m128i bytes) noexcept {
-  // As signed bytes: the ASCII controls are 0..31, the continuation bytes
-  // 80..BF are -128..-65, and the leads C3..C5 are -61..-59.
-  const __m128i below_space = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
-  const __m128i continuation = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64));
-  const __m128i latin_letter_lead =
-      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-62)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-58)));
-  __m128i flagged = _mm_andnot_si128(_mm_or_si128(continuation, latin_letter_lead), below_space);
-  flagged = _mm_or_si128(flagged, equal_to(bytes, 0x7F));
-  flagged = _mm_or_si128(flagged, equal_to(bytes, '\\'));
-  flagged = _mm_or_si128(flagged, equal_to(bytes, '\''));
-  return flagged;
+// list_form::may_change_bytes for a window, as bit masks. As signed bytes:
+// the ASCII controls are 0..31, the continuation bytes 80..BF are
+// -128..-65, and the leads C3..C5 are -61..-59.
+template <typename Window>
+std::uint64_t may_change(const Window& window) noexcept {
+  return window.mask([](auto bytes) {
+    const auto latin_letter_lead = (bytes > -62) & (bytes < -58);
+    return ((bytes < 0x20) & ~((bytes < -64) | latin_letter_lead)) | (bytes == 0x7F) | (bytes == '\\') |
+           (bytes == '\'');
+  });
 }
 
 // Whether the bytes whose bits are set in `flagged`, in the window that
@@ -40,12 +34,10 @@ bool all_printable(const char* window, std::uint64_t flagged) noexcept {
   return true;
 }
 
-}  // namespace
-
 // A window at a time: the spaces and the bytes that may change, as bit
 // masks; each space ends an entry, which is plain unless it had such a byte
 // in an earlier window, or has one below the space in this one. The last
-// 16 bytes are left to the plain step, so that 16 bytes can be read from
+// 16 bytes are left to the scalar step, so that 16 bytes can be read from
 // the start of any entry that ends in a window.
 //
 // The quick way writes an entry's closing apostrophe and separator
@@ -53,6 +45,7 @@ bool all_printable(const char* window, std::uint64_t flagged) noexcept {
 // `to` is where the entry's bytes go, right after an apostrophe that is
 // already written. An entry that is not plain takes that apostrophe back
 // and writes its own quotes.
+template <typename Window>
 void write_bracketed(std::string_view text, const TextSink& sink, std::size_t buffer_size) {
   list_form::ChunkWriter out(sink, buffer_size);
   out.put('[');
@@ -66,7 +59,26 @@ void write_bracketed(std::string_view text, const TextSink& sink, std::size_t bu
   for (; static_cast<std::size_t>(end - scan) >= window_size + 16; scan += window_size) {
     const Window window(scan);
     std::uint64_t spaces = spaces_of(window);
-    std::uint64_t changing = window.mask(may_change);
+    std::uint64_t changing = may_change(window);
+    if constexpr (requires { &Window::write_separated; }) {
+      // A window that can turn its spaces into separators itself writes
+      // every entry that ends in it at once, when all of them go as they
+      // are and the buffer has room for the longest result and what the
+      // window's stores write past it: the bytes of the entry it goes on
+      // with, carried from earlier windows (a window at a time: the copy
+      // of its last one, stored whole, is overwritten next), then its own.
+      const auto carried = static_cast<std::size_t>(scan - entry);
+      if (spaces != 0 && plain && (changing == 0 || all_printable(scan, changing)) &&
+          static_cast<std::size_t>(limit - to) >= carried + 6 * window_size) {
+        for (std::size_t copied = 0; copied < carried; copied += window_size) {
+          Window(entry + copied).store(to + copied);
+        }
+        const auto last_space = static_cast<std::size_t>(63 - __builtin_clzll(spaces));
+        to = window.write_separated(last_space + 1, spaces, to + carried);
+        entry = scan + last_space + 1;
+        continue;
+      }
+    }
     while (spaces != 0) {
       const std::uint64_t below_space = (spaces & (std::uint64_t{0} - spaces)) - 1;
       const char* const stop = scan + __builtin_ctzll(spaces);
@@ -102,4 +114,5 @@ void write_bracketed(std::string_view text, const TextSink& sink, std::size_t bu
   scalar::write_entries_from(out, entry, scan, end, plain);
 }
 
-}  // namespace text::sse2
+}  // namespace
+}  // namespace text::windowed
