@@ -47,6 +47,20 @@ HANDLE input_console = nullptr;   // the console handles, or null for a file or 
 HANDLE output_console = nullptr;
 HANDLE error_console = nullptr;
 
+// Every write to the standard streams holds this lock. The interrupt
+// handler, which runs on a thread of its own, takes it and never gives it
+// back: the piece being written ends first, its diagnostic comes after the
+// last byte written, and nothing is written after the diagnostic.
+SRWLOCK write_lock = SRWLOCK_INIT;
+
+class WriteLock {
+ public:
+  WriteLock() noexcept { ::AcquireSRWLockExclusive(&write_lock); }
+  ~WriteLock() { ::ReleaseSRWLockExclusive(&write_lock); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+};
+
 HANDLE console_or_null(DWORD which) noexcept {
   const HANDLE handle = ::GetStdHandle(which);
   DWORD mode = 0;
@@ -79,13 +93,21 @@ std::string describe_system_error(DWORD error) {
   throw errors::GeneralFailure("nie można czytać ze standardowego wejścia: " + reason);
 }
 
-// Writes UTF-16 text to a console, all of it.
-bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count) noexcept {
+// Writes UTF-16 text to a console, all of it. `locked`: the caller holds
+// the write lock.
+bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count, bool locked = false) noexcept {
   while (count != 0) {
     // Old consoles refuse large writes; a few thousand units at a time suit all.
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(count, 8192));
     DWORD written = 0;
-    if (::WriteConsoleW(console, units, piece, &written, nullptr) == 0) return false;
+    BOOL wrote = FALSE;
+    if (locked) {
+      wrote = ::WriteConsoleW(console, units, piece, &written, nullptr);
+    } else {
+      const WriteLock lock;
+      wrote = ::WriteConsoleW(console, units, piece, &written, nullptr);
+    }
+    if (wrote == 0) return false;
     if (written == 0) {
       ::SetLastError(ERROR_WRITE_FAULT);
       return false;
@@ -98,7 +120,7 @@ bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count
 
 // Writes UTF-8 text to a console as UTF-16. Ill-formed bytes show as the
 // replacement character. Returns false with the system's error set.
-bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
+bool write_console_utf8(HANDLE console, std::string_view text, bool locked = false) noexcept {
   std::array<wchar_t, 8192> units{};
   while (!text.empty()) {
     // A piece that ends at a character's end, so that no character is cut.
@@ -106,7 +128,7 @@ bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
     const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(size), units.data(),
                                             static_cast<int>(units.size()));
     if (count <= 0) return false;
-    if (!write_console_units(console, units.data(), static_cast<std::size_t>(count))) return false;
+    if (!write_console_units(console, units.data(), static_cast<std::size_t>(count), locked)) return false;
     text.remove_prefix(size);
   }
   return true;
@@ -120,10 +142,16 @@ void write_console_text(HANDLE console, std::string_view text) {
 
 // Writes all of `data` to a descriptor in binary mode. Returns 0 or the
 // error number.
-int write_descriptor(int descriptor, const char* data, std::size_t size) noexcept {
+int write_descriptor(int descriptor, const char* data, std::size_t size, bool locked) noexcept {
   while (size != 0) {
     const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
-    const int written = ::_write(descriptor, data, piece);
+    int written = 0;
+    if (locked) {
+      written = ::_write(descriptor, data, piece);
+    } else {
+      const WriteLock lock;
+      written = ::_write(descriptor, data, piece);
+    }
     if (written < 0) return errno;
     if (written == 0) return ENOSPC;
     data += written;
@@ -134,18 +162,18 @@ int write_descriptor(int descriptor, const char* data, std::size_t size) noexcep
 
 // Writes text to a file or pipe with CR LF for each line feed, through a
 // block that gathers the pieces between them. Returns 0 or the error number.
-int write_with_crlf(int descriptor, std::string_view text) noexcept {
+int write_with_crlf(int descriptor, std::string_view text, bool locked = false) noexcept {
   std::array<char, 64 * 1024> block;
   std::size_t used = 0;
   for (const char character : text) {
     if (used + 2 > block.size()) {
-      if (const int error = write_descriptor(descriptor, block.data(), used); error != 0) return error;
+      if (const int error = write_descriptor(descriptor, block.data(), used, locked); error != 0) return error;
       used = 0;
     }
     if (character == '\n') block[used++] = '\r';
     block[used++] = character;
   }
-  return write_descriptor(descriptor, block.data(), used);
+  return write_descriptor(descriptor, block.data(), used, locked);
 }
 
 // UTF-16 text from a console as UTF-8; a lone surrogate becomes the
@@ -342,18 +370,30 @@ class ConsoleLineEditor {
   bool buffer_filled_ = false;
 };
 
+// Writes to standard error while the write lock is held.
+void write_error_locked(std::string_view text) noexcept {
+  if (error_console != nullptr) {
+    write_console_utf8(error_console, text, true);
+  } else {
+    write_with_crlf(error_descriptor, text, true);
+  }
+}
+
 // An interrupt can come in the middle of any work, and the handler runs on
 // a thread of its own, so it ends the run itself, as the general failure
 // path would: the reset of the colours, the diagnostic, the failure status.
-// It ends the process at once, without the clean-up at exit that the main
-// thread may be in the middle of.
+// It takes the write lock for good first, so that the main thread, which
+// may be printing a text, writes nothing more. It ends the process at
+// once, without the clean-up at exit that the main thread may be in the
+// middle of.
 BOOL WINAPI on_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4);
-  if (error_console != nullptr) write_error("\n");
-  write_error(errors::diagnostic_prefix);
-  write_error(errors::interrupted);
-  write_error("\n");
+  ::AcquireSRWLockExclusive(&write_lock);
+  if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4, true);
+  if (error_console != nullptr) write_error_locked("\n");
+  write_error_locked(errors::diagnostic_prefix);
+  write_error_locked(errors::interrupted);
+  write_error_locked("\n");
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(exit_status_on_interrupt));
   return TRUE;
 }
