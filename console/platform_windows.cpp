@@ -278,6 +278,71 @@ CONSOLE_SCREEN_BUFFER_INFO screen_of(HANDLE console) {
   return screen;
 }
 
+// Waits for a key pressed at the console that the rule `decide` decides
+// on; keys it leaves undecided are passed over. The Delete key, which types
+// no character, counts as DEL. Ctrl+C still goes to the interrupt handler.
+template <typename Decision, typename Decide>
+Decision wait_for_key(HANDLE input, Decide decide, Decision undecided) {
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (::ReadConsoleInputW(input, &record, 1, &got) == 0) fail_input(describe_system_error(::GetLastError()));
+    if (got == 0 || record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) continue;
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    char32_t character = key.uChar.UnicodeChar;
+    if (character == 0 && key.wVirtualKeyCode == VK_DELETE) character = 0x7f;
+    if (character == 0) continue;  // Shift, Ctrl and the like alone
+    const Decision decision = decide(character);
+    if (decision != undecided) return decision;
+  }
+}
+
+// The rows of the console's window, which a listing is measured against.
+std::size_t window_rows(const CONSOLE_SCREEN_BUFFER_INFO& screen) noexcept {
+  return static_cast<std::size_t>(std::max(screen.srWindow.Bottom - screen.srWindow.Top + 1, 0));
+}
+
+std::size_t window_columns(const CONSOLE_SCREEN_BUFFER_INFO& screen) noexcept {
+  return static_cast<std::size_t>(std::max(screen.srWindow.Right - screen.srWindow.Left + 1, 1));
+}
+
+// Lists the candidates below the line, from the start of the next row, as
+// the prompt at a Linux terminal does: in columns, with the question first
+// when they do not fit on the window or there are more than were gathered,
+// and a pause after each screenful.
+void show_listing(HANDLE input, HANDLE output, const Offered& offered) {
+  const CONSOLE_SCREEN_BUFFER_INFO screen = screen_of(output);
+  const std::string listing = list_in_columns(offered.lines, window_columns(screen));
+  const auto lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));
+  const std::size_t rows = window_rows(screen);
+  if (offered.more || !fits_on_screen(lines, rows)) {
+    write_console_text(output, listing_question(offered.lines.size(), offered.more));
+    const Reply reply = wait_for_key(input, reply_to_question, Reply::undecided);
+    write_console_text(output, "\n");
+    if (reply == Reply::no) return;
+  }
+  // Each screenful leaves its last row for the pause, or the prompt.
+  const std::size_t screenful = rows > 1 ? rows - 1 : 0;
+  std::size_t shown_since_pause = 0;
+  std::size_t line_start = 0;
+  while (line_start < listing.size()) {
+    if (screenful != 0 && shown_since_pause == screenful) {
+      write_console_text(output, pager_prompt);
+      const PagerStep step = wait_for_key(input, pager_step, PagerStep::undecided);
+      std::string erased(pager_prompt.size() + 2, ' ');
+      erased.front() = '\r';
+      erased.back() = '\r';
+      write_console_text(output, erased);
+      if (step == PagerStep::stop) break;
+      shown_since_pause = step == PagerStep::screenful ? 0 : screenful - 1;
+    }
+    const std::size_t line_end = listing.find('\n', line_start) + 1;
+    write_console_text(output, std::string_view(listing).substr(line_start, line_end - line_start));
+    line_start = line_end;
+    ++shown_since_pause;
+  }
+}
+
 // A line read with the console's own editing (arrows, Home/End, its
 // history), with Tab as a key that ends the read early: the console then
 // hands over the line typed so far with a tab where the cursor stood. The
@@ -293,6 +358,7 @@ class ConsoleLineEditor {
     std::wstring initial;        // what the next read starts with
     std::string completed_line;  // what the last Tab left on the line
     bool after_tab = false;
+    line_start_ = screen_of(output).dwCursorPosition;
     for (;;) {
       const bool continued = read_some(input, initial, units);
       initial.clear();
@@ -307,14 +373,28 @@ class ConsoleLineEditor {
       typed_units.erase(tab_at, 1);
       const std::string typed = utf8_of(typed_units);
       TabOutcome outcome{typed, {}};
+      Offered offered;
       if (complete) {
         // A second Tab on a line the first left as it was lists the candidates.
         const bool again = after_tab && typed == completed_line;
-        outcome = press_tab(typed, complete.offer(typed, again ? Wanted::listing : Wanted::common_prefix).lines, again);
+        offered = complete.offer(typed, again ? Wanted::listing : Wanted::common_prefix);
+        outcome = press_tab(typed, offered.lines, again);
       }
       initial = wide_of(outcome.line);
-      redraw(output, cells_of(std::wstring_view(units).substr(0, tab_at)), cells_of(typed_units), initial,
-             outcome.listed, prompt_last_line);
+      const COORD start = line_start(output, cells_of(std::wstring_view(units).substr(0, tab_at)));
+      if (outcome.listed.empty()) {
+        redraw(output, start, cells_of(typed_units), initial);
+      } else {
+        ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(cells_of(typed_units)), screen_of(output)));
+        write_console_text(output, "\n");
+        offered.lines = std::move(outcome.listed);
+        show_listing(input, output, offered);
+        write_console_text(output, prompt_last_line);
+        line_start_ = screen_of(output).dwCursorPosition;
+        if (!write_console_units(output, initial.data(), initial.size())) {
+          fail_output(describe_system_error(::GetLastError()));
+        }
+      }
       completed_line = std::move(outcome.line);
       after_tab = true;
       units.clear();
@@ -344,30 +424,44 @@ class ConsoleLineEditor {
     return buffer_filled_;
   }
 
-  // Puts the line after a Tab on the screen in place of the one typed: the
-  // console's cursor stands `cells_before_tab` cells after the line's start,
-  // and the line typed took `typed_cells`. Candidates to list go below it,
-  // then the prompt's last line and the line again.
-  static void redraw(HANDLE output, std::size_t cells_before_tab, std::size_t typed_cells, std::wstring_view line,
-                     const std::vector<std::string>& listed, std::string_view prompt_last_line) {
+  // Where the line starts on the screen now, the console's cursor standing
+  // `cells_before_tab` cells into it. The line started at `line_start_`
+  // when it was drawn; the text has since moved up by the rows the buffer
+  // scrolled, which the cursor's row tells, as columns do not move. A
+  // cursor after a character in the last column may still stand in that
+  // column, until the next character wraps the line: its row is then the
+  // row before the one the count gives.
+  COORD line_start(HANDLE output, std::size_t cells_before_tab) const {
     const CONSOLE_SCREEN_BUFFER_INFO screen = screen_of(output);
-    const COORD start = moved_by(screen.dwCursorPosition, -static_cast<long long>(cells_before_tab), screen);
-    if (listed.empty()) {
-      DWORD cleared = 0;
-      ::SetConsoleCursorPosition(output, start);
-      ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(typed_cells), start, &cleared);
-    } else {
-      ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(typed_cells), screen));
-      const auto window_width = static_cast<std::size_t>(std::max(screen.srWindow.Right - screen.srWindow.Left + 1, 1));
-      std::string below(1, '\n');
-      below += list_in_columns(listed, window_width);
-      below += prompt_last_line;
-      write_console_text(output, below);
+    const COORD cursor = screen.dwCursorPosition;
+    const long long width = std::max<SHORT>(screen.dwSize.X, 1);
+    const long long end = line_start_.Y * width + line_start_.X + static_cast<long long>(cells_before_tab);
+    long long end_row = end / width;
+    const long long end_column = end % width;
+    if (cursor.X != end_column) {
+      // At the edge, waiting to wrap; anything else is a console that
+      // reports no such thing, and the cursor is taken at its word.
+      if (end_column != 0 || cursor.X != width - 1) {
+        return moved_by(cursor, -static_cast<long long>(cells_before_tab), screen);
+      }
+      --end_row;
     }
+    const long long scrolled = std::max(end_row - cursor.Y, 0LL);
+    return COORD{line_start_.X, static_cast<SHORT>(std::max(line_start_.Y - scrolled, 0LL))};
+  }
+
+  // Puts the line after a Tab on the screen in place of the one typed,
+  // which starts at `start` and took `typed_cells`.
+  void redraw(HANDLE output, COORD start, std::size_t typed_cells, std::wstring_view line) {
+    DWORD cleared = 0;
+    ::SetConsoleCursorPosition(output, start);
+    ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(typed_cells), start, &cleared);
+    line_start_ = start;
     if (!write_console_units(output, line.data(), line.size())) fail_output(describe_system_error(::GetLastError()));
   }
 
   bool buffer_filled_ = false;
+  COORD line_start_{};  // where the line started when it was last drawn
 };
 
 // Writes to standard error while the write lock is held.
