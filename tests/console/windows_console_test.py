@@ -39,9 +39,12 @@ BAD_NAME = "Nazwa pliku lub ścieżka do niego są nieprawidłowe."
 INTERRUPTED = "licznik-wyrazow: przerwano (Ctrl+C)"
 PAGER = "--Więcej--"
 
-# What a step may wait for the screen, at most. Wine takes seconds to start
-# a program; a 5 MiB text takes seconds to read and to list.
+# What a step may wait for the screen, at most, and a whole row. Wine takes
+# seconds to start a program; a 5 MiB text takes seconds to read and to
+# list. A row ends within its limit, its tmux server with it, well before
+# CTest's own limit (tests_under_wine.cmake) would cut it short.
 STEP_LIMIT = 40.0
+ROW_LIMIT = 120.0
 
 
 class Failure(Exception):
@@ -99,8 +102,9 @@ def medium_text() -> str:
 class Console:
     """One program run in a tmux pane of a server of its own."""
 
-    def __init__(self, socket: str, command: str, columns: int, rows: int, folder: str):
+    def __init__(self, socket: str, command: str, columns: int, rows: int, folder: str, deadline: float):
         self.socket = socket
+        self.deadline = deadline
         self.tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
         environment = [f"{name}={os.environ[name]}" for name in ("WINEPREFIX", "WINEDEBUG") if name in os.environ]
         # The exit status goes on the screen after the program; the pane
@@ -110,7 +114,7 @@ class Console:
         for variable in environment:
             arguments += ["-e", variable]
         self.run(*arguments, shell)
-        self.run("set-option", "-g", "history-limit", "0")
+        self.socket_path = self.run("display-message", "-p", "#{socket_path}").strip()
 
     def run(self, *arguments: str) -> str:
         done = subprocess.run(self.tmux + list(arguments), capture_output=True, text=True, timeout=20)
@@ -130,7 +134,7 @@ class Console:
         return self.run(*arguments).split("\n")[:-1]
 
     def wait_for(self, condition: Callable[[List[str]], bool], what: str, limit: float = STEP_LIMIT) -> List[str]:
-        deadline = time.monotonic() + limit
+        deadline = min(time.monotonic() + limit, self.deadline)
         while True:
             lines = self.screen()
             if condition(lines):
@@ -146,6 +150,12 @@ class Console:
 
     def close(self) -> None:
         subprocess.run(self.tmux + ["kill-server"], capture_output=True, timeout=20)
+        # The server leaves its socket behind.
+        if self.socket_path:
+            try:
+                os.unlink(self.socket_path)
+            except OSError:
+                pass
 
 
 def shown(lines: List[str]) -> str:
@@ -324,21 +334,20 @@ def interrupt_and_expect_diagnostic(console: Console) -> List[str]:
     return lines
 
 
-def ctrl_c_at_the_file_prompt(context: Context) -> None:
-    context.console.see(FILE_PROMPT)
-    interrupt_and_expect_diagnostic(context.console)
+def interrupted_after(steps: List[Step]) -> Callable[[Context], None]:
+    """Ctrl+C once the steps have brought the dialogue where it waits."""
+    def script(context: Context) -> None:
+        play(steps)(context)
+        interrupt_and_expect_diagnostic(context.console)
+    return script
 
 
-def ctrl_c_at_the_search_prompt(context: Context) -> None:
-    reach_search_prompt(context, "notatki.txt")
-    interrupt_and_expect_diagnostic(context.console)
-
-
-def ctrl_c_at_a_listing_question(context: Context) -> None:
-    reach_search_prompt(context, "duzy.txt")
-    context.console.press("Tab", "Tab")
-    context.console.see("(t lub n)")
-    interrupt_and_expect_diagnostic(context.console)
+TO_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "notatki.txt"), ("press", "Enter"),
+                                ("see", SEARCH_PROMPT)]
+TO_LARGE_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "duzy.txt"), ("press", "Enter"),
+                                      ("see", SEARCH_PROMPT)]
+TO_LISTING_QUESTION: List[Step] = TO_LARGE_SEARCH_PROMPT + [("press", "Tab"), ("press", "Tab"),
+                                                            ("see", "(t lub n)")]
 
 
 def ctrl_c_while_printing(context: Context) -> None:
@@ -405,10 +414,17 @@ ROWS = [
         ("see", FILE_PROMPT + "notatki.txt"), ("press", "Enter"), ("see", " notatki na dziś "),
     ])),
     Row("ctrl_z_ends_input", "Ctrl+Z then Enter at the start of a line ends the input", ctrl_z_ends_input),
-    Row("ctrl_c_at_the_file_prompt", "Ctrl+C at the file-name prompt", ctrl_c_at_the_file_prompt),
-    Row("ctrl_c_at_the_search_prompt", "Ctrl+C at the search prompt", ctrl_c_at_the_search_prompt),
-    Row("ctrl_c_at_a_listing_question", "Ctrl+C at the question before a listing", ctrl_c_at_a_listing_question,
-        large=True),
+    Row("ctrl_c_at_the_file_prompt", "Ctrl+C at the file-name prompt", interrupted_after([("see", FILE_PROMPT)])),
+    Row("ctrl_c_at_the_search_prompt", "Ctrl+C at the search prompt", interrupted_after(TO_SEARCH_PROMPT)),
+    Row("ctrl_c_at_the_closing_prompt", "Ctrl+C at the prompt that closes the run", interrupted_after(
+        TO_SEARCH_PROMPT + [("type", "dziś"), ("press", "Enter"), ("see", "Naciśnij ENTER, aby zamknąć...")])),
+    Row("ctrl_c_at_the_giving_up_prompt", "Ctrl+C at the prompt after three failed names", interrupted_after(
+        [("see", FILE_PROMPT), ("type", "a.txt"), ("press", "Enter"), ("see", BAD_NAME), ("type", "b.txt"),
+         ("press", "Enter"), ("type", "c.txt"), ("press", "Enter"), ("see", "Naciśnik ENTER...")])),
+    Row("ctrl_c_at_a_listing_question", "Ctrl+C at the question before a listing",
+        interrupted_after(TO_LISTING_QUESTION), large=True),
+    Row("ctrl_c_at_the_listing_pause", "Ctrl+C at the pause after a screenful of a listing",
+        interrupted_after(TO_LISTING_QUESTION + [("type", "t"), ("see", PAGER)]), large=True),
     Row("ctrl_c_while_printing", "Ctrl+C while a 5 MiB text prints", ctrl_c_while_printing, large=True),
     Row("tab_at_the_right_edge", "Tab completes a prefix that ends at the right edge", tab_at_the_right_edge,
         rows=8),
@@ -431,13 +447,14 @@ def make_folder(row: Row) -> str:
 
 
 def run_row(row: Row, wine: str, program: str, probe_program: str) -> int:
+    row_deadline = time.monotonic() + ROW_LIMIT
     folder = make_folder(row)
     sockets = []
 
     def start(command: str, columns: int, rows: int) -> Console:
         socket = f"licznik-{row.name}-{os.getpid()}-{len(sockets)}"
         sockets.append(socket)
-        console = Console(socket, command, columns, rows, folder)
+        console = Console(socket, command, columns, rows, folder, row_deadline)
         started.append(console)
         return console
 
