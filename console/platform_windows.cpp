@@ -387,7 +387,11 @@ class ConsoleLineEditor {
       } else {
         ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(cells_of(typed_units)), screen_of(output)));
         write_console_text(output, "\n");
-        offered.lines = std::move(outcome.listed);
+        offered.lines.clear();
+        // A path is listed by its last part, as shells list file names.
+        for (const std::string& listed : outcome.listed) {
+          offered.lines.emplace_back(complete.paths ? shown_name(listed, "/\\") : listed);
+        }
         show_listing(input, output, offered);
         write_console_text(output, prompt_last_line);
         line_start_ = screen_of(output).dwCursorPosition;

@@ -68,6 +68,7 @@ SMALL_FILES = {
     "notatki.txt": "notatki na dziś",
     "notatki zimowe.txt": "zima",
     "teksty/wiersz.txt": "wiersz",
+    "teksty/wiosna.txt": "wiosna",
     # A prefix of 31 letters, which ends at the last column of a console
     # 100 columns wide after the file-name prompt's 69.
     "k" * 31 + "oniec.txt": "koniec",
@@ -240,6 +241,18 @@ def tab_tab_lists(context: Context) -> None:
     console.see(" zima ")
 
 
+def tab_tab_lists_a_folder_by_last_parts(context: Context) -> None:
+    console = context.console
+    console.see(FILE_PROMPT)
+    console.type("teksty/w")
+    console.press("Tab")
+    console.see(FILE_PROMPT + "teksty/wi")
+    console.press("Tab")
+    lines = console.see("wiosna.txt")
+    expect(lines[last_line_with(lines, "wiosna.txt")] == "wiersz.txt  wiosna.txt", "the names without the folder",
+           lines)
+
+
 def tab_tab_asks_before_a_long_listing(context: Context) -> None:
     console = context.console
     reach_search_prompt(context, "sredni.txt")
@@ -397,10 +410,12 @@ ROWS = [
     ])),
     Row("tab_into_folder", "Tab goes into a folder, and on to a file in it", play([
         ("see", FILE_PROMPT), ("type", "tek"), ("press", "Tab"), ("see", FILE_PROMPT + "teksty/"),
-        ("type", "w"), ("press", "Tab"), ("see", FILE_PROMPT + "teksty/wiersz.txt"), ("press", "Enter"),
+        ("type", "wie"), ("press", "Tab"), ("see", FILE_PROMPT + "teksty/wiersz.txt"), ("press", "Enter"),
         ("see", " wiersz "),
     ])),
     Row("tab_tab_lists", "Tab Tab lists the names below the line and draws the line again", tab_tab_lists),
+    Row("tab_tab_lists_a_folder_by_last_parts", "Tab Tab lists the names in a folder by their last parts",
+        tab_tab_lists_a_folder_by_last_parts),
     Row("tab_tab_asks_before_a_long_listing", "a question before a listing longer than the window, then pauses",
         tab_tab_asks_before_a_long_listing, medium=True),
     Row("tab_tab_on_a_large_text", "Tab Tab on a 5 MiB text: the question, bounded, in Polish",
