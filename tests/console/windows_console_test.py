@@ -223,34 +223,21 @@ def play(steps: List[Step]) -> Callable[[Context], None]:
     return script
 
 
-def tab_tab_lists(context: Context) -> None:
-    console = context.console
-    console.see(FILE_PROMPT)
-    console.type("notatki")
-    console.press("Tab")
-    console.see(FILE_PROMPT + "notatki")
-    console.press("Tab")
-    lines = console.see("notatki zimowe.txt")
-    listing = last_line_with(lines, "notatki zimowe.txt")
-    expect("notatki.txt" in lines[listing], "both names on one row of the listing", lines)
-    expect(lines[listing - 1].endswith(FILE_PROMPT + "notatki"), "the listing below the line typed", lines)
-    expect(lines[listing + 1] == FILE_PROMPT + "notatki", "the prompt and the line drawn again below it", lines)
-    console.type(" z")
-    console.press("Tab")
-    console.press("Enter")
-    console.see(" zima ")
-
-
-def tab_tab_lists_a_folder_by_last_parts(context: Context) -> None:
-    console = context.console
-    console.see(FILE_PROMPT)
-    console.type("teksty/w")
-    console.press("Tab")
-    console.see(FILE_PROMPT + "teksty/wi")
-    console.press("Tab")
-    lines = console.see("wiosna.txt")
-    expect(lines[last_line_with(lines, "wiosna.txt")] == "wiersz.txt  wiosna.txt", "the names without the folder",
-           lines)
+def listed_by_tab_tab(typed: str, completed: str, listing: str, then: List[Step]) -> Callable[[Context], None]:
+    """The first Tab completes `typed` to `completed`, the second lists the
+    names in the row `listing` below it, with the prompt and the line drawn
+    again below that; then the steps `then`."""
+    def script(context: Context) -> None:
+        console = context.console
+        play([("see", FILE_PROMPT), ("type", typed), ("press", "Tab"), ("see", FILE_PROMPT + completed),
+              ("press", "Tab")])(context)
+        lines = console.wait_for(lambda lines: listing in lines[:-1] and
+                                 lines[lines.index(listing) + 1] == FILE_PROMPT + completed,
+                                 f"the listing {listing!r}, and the prompt and the line drawn again below it")
+        expect(lines[lines.index(listing) - 1].endswith(FILE_PROMPT + completed), "the listing below the line typed",
+               lines)
+        play(then)(context)
+    return script
 
 
 def tab_tab_asks_before_a_long_listing(context: Context) -> None:
@@ -386,14 +373,11 @@ def tab_at_the_right_edge(context: Context) -> None:
     console.type(EDGE_PREFIX)
     console.see(FILE_PROMPT + EDGE_PREFIX)
     console.press("Tab")
-    lines = console.see("oniec.txt")
-    end = last_line_with(lines, "oniec.txt")
-    expect(lines[end - 1] == FILE_PROMPT + EDGE_PREFIX and lines[end] == "oniec.txt",
-           "the completed line where it was typed, wrapped at the edge", lines)
+    console.wait_for(lambda lines: lines[-2:] == [FILE_PROMPT + EDGE_PREFIX, "oniec.txt"],
+                     "the completed line where it was typed, wrapped at the edge, on the bottom rows")
     console.type("x")
-    lines = console.see("oniec.txtx")
-    expect(lines[last_line_with(lines, "oniec.txtx") - 1] == FILE_PROMPT + EDGE_PREFIX,
-           "a key typed after the completion lands after it", lines)
+    console.wait_for(lambda lines: lines[-2:] == [FILE_PROMPT + EDGE_PREFIX, "oniec.txtx"],
+                     "a key typed after the completion right after it")
     console.press("BSpace", "Enter")
     console.see("['koniec']")
 
@@ -413,9 +397,12 @@ ROWS = [
         ("type", "wie"), ("press", "Tab"), ("see", FILE_PROMPT + "teksty/wiersz.txt"), ("press", "Enter"),
         ("see", " wiersz "),
     ])),
-    Row("tab_tab_lists", "Tab Tab lists the names below the line and draws the line again", tab_tab_lists),
+    Row("tab_tab_lists", "Tab Tab lists the names below the line and draws the line again", listed_by_tab_tab(
+        "notatki", "notatki", "notatki zimowe.txt  notatki.txt",
+        [("type", " z"), ("press", "Tab"), ("press", "Enter"), ("see", " zima ")])),
     Row("tab_tab_lists_a_folder_by_last_parts", "Tab Tab lists the names in a folder by their last parts",
-        tab_tab_lists_a_folder_by_last_parts),
+        listed_by_tab_tab("teksty/w", "teksty/wi", "wiersz.txt  wiosna.txt",
+                          [("type", "o"), ("press", "Tab"), ("press", "Enter"), ("see", " wiosna ")])),
     Row("tab_tab_asks_before_a_long_listing", "a question before a listing longer than the window, then pauses",
         tab_tab_asks_before_a_long_listing, medium=True),
     Row("tab_tab_on_a_large_text", "Tab Tab on a 5 MiB text: the question, bounded, in Polish",
