@@ -197,6 +197,7 @@ def open_file(context: Context, name: str) -> None:
     console = context.console
     console.see(FILE_PROMPT)
     console.type(name)
+    console.see(FILE_PROMPT + name)
     console.press("Enter")
 
 
@@ -280,6 +281,7 @@ def tab_tab_on_a_large_text(context: Context) -> None:
     console.wait_for(lambda lines: lines[last_line_with(lines, SEARCH_PROMPT)] == SEARCH_PROMPT.rstrip() and
                      last_line_with(lines, SEARCH_PROMPT) > last_line_with(lines, PAGER), "the prompt after q")
     console.type("abc")
+    console.see(SEARCH_PROMPT + "abc")
     console.press("Enter")
     console.see("Wyraz 'abc' wystąpił w tekście")
 
@@ -334,18 +336,25 @@ def interrupt_and_expect_diagnostic(console: Console) -> List[str]:
     return lines
 
 
-def interrupted_after(steps: List[Step]) -> Callable[[Context], None]:
-    """Ctrl+C once the steps have brought the dialogue where it waits."""
+def interrupted_after(reach: Callable[[Context], None]) -> Callable[[Context], None]:
+    """Ctrl+C once `reach` has brought the dialogue where it waits."""
     def script(context: Context) -> None:
-        play(steps)(context)
+        reach(context)
         interrupt_and_expect_diagnostic(context.console)
     return script
 
 
-TO_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "notatki.txt"), ("press", "Enter"),
-                                ("see", SEARCH_PROMPT)]
-TO_LARGE_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "duzy.txt"), ("press", "Enter"),
-                                      ("see", SEARCH_PROMPT)]
+def to_giving_up(context: Context) -> None:
+    give_a_bad_name(context.console, "a.txt")
+    give_a_bad_name(context.console, "b.txt")
+    open_file(context, "c.txt")
+    context.console.see("Naciśnik ENTER...")
+
+
+TO_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "notatki.txt"), ("see", FILE_PROMPT + "notatki.txt"),
+                                ("press", "Enter"), ("see", SEARCH_PROMPT)]
+TO_LARGE_SEARCH_PROMPT: List[Step] = [("see", FILE_PROMPT), ("type", "duzy.txt"), ("see", FILE_PROMPT + "duzy.txt"),
+                                      ("press", "Enter"), ("see", SEARCH_PROMPT)]
 TO_LISTING_QUESTION: List[Step] = TO_LARGE_SEARCH_PROMPT + [("press", "Tab"), ("press", "Tab"),
                                                             ("see", "(t lub n)")]
 
@@ -385,7 +394,8 @@ def tab_at_the_right_edge(context: Context) -> None:
 ROWS = [
     Row("polish_letters_typed", "Polish letters typed show and reach the program", play([
         ("see", FILE_PROMPT), ("type", "zielona łąka.txt"), ("see", FILE_PROMPT + "zielona łąka.txt"),
-        ("press", "Enter"), ("see", SEARCH_PROMPT), ("type", "łąka"), ("press", "Enter"),
+        ("press", "Enter"), ("see", SEARCH_PROMPT), ("type", "łąka"), ("see", SEARCH_PROMPT + "łąka"),
+        ("press", "Enter"),
         ("see", "Wyraz 'łąka' wystąpił w tekście 2 raz(y)."),
     ])),
     Row("tab_completes_polish_name_with_space", "Tab completes a Polish name with a space", play([
@@ -416,17 +426,18 @@ ROWS = [
         ("see", FILE_PROMPT + "notatki.txt"), ("press", "Enter"), ("see", " notatki na dziś "),
     ])),
     Row("ctrl_z_ends_input", "Ctrl+Z then Enter at the start of a line ends the input", ctrl_z_ends_input),
-    Row("ctrl_c_at_the_file_prompt", "Ctrl+C at the file-name prompt", interrupted_after([("see", FILE_PROMPT)])),
-    Row("ctrl_c_at_the_search_prompt", "Ctrl+C at the search prompt", interrupted_after(TO_SEARCH_PROMPT)),
-    Row("ctrl_c_at_the_closing_prompt", "Ctrl+C at the prompt that closes the run", interrupted_after(
-        TO_SEARCH_PROMPT + [("type", "dziś"), ("press", "Enter"), ("see", "Naciśnij ENTER, aby zamknąć...")])),
-    Row("ctrl_c_at_the_giving_up_prompt", "Ctrl+C at the prompt after three failed names", interrupted_after(
-        [("see", FILE_PROMPT), ("type", "a.txt"), ("press", "Enter"), ("see", BAD_NAME), ("type", "b.txt"),
-         ("press", "Enter"), ("type", "c.txt"), ("press", "Enter"), ("see", "Naciśnik ENTER...")])),
+    Row("ctrl_c_at_the_file_prompt", "Ctrl+C at the file-name prompt",
+        interrupted_after(play([("see", FILE_PROMPT)]))),
+    Row("ctrl_c_at_the_search_prompt", "Ctrl+C at the search prompt", interrupted_after(play(TO_SEARCH_PROMPT))),
+    Row("ctrl_c_at_the_closing_prompt", "Ctrl+C at the prompt that closes the run", interrupted_after(play(
+        TO_SEARCH_PROMPT + [("type", "dziś"), ("see", SEARCH_PROMPT + "dziś"), ("press", "Enter"),
+                            ("see", "Naciśnij ENTER, aby zamknąć...")]))),
+    Row("ctrl_c_at_the_giving_up_prompt", "Ctrl+C at the prompt after three failed names",
+        interrupted_after(to_giving_up)),
     Row("ctrl_c_at_a_listing_question", "Ctrl+C at the question before a listing",
-        interrupted_after(TO_LISTING_QUESTION), large=True),
+        interrupted_after(play(TO_LISTING_QUESTION)), large=True),
     Row("ctrl_c_at_the_listing_pause", "Ctrl+C at the pause after a screenful of a listing",
-        interrupted_after(TO_LISTING_QUESTION + [("type", "t"), ("see", PAGER)]), large=True),
+        interrupted_after(play(TO_LISTING_QUESTION + [("type", "t"), ("see", PAGER)])), large=True),
     Row("ctrl_c_while_printing", "Ctrl+C while a 5 MiB text prints", ctrl_c_while_printing, large=True),
     Row("tab_at_the_right_edge", "Tab completes a prefix that ends at the right edge", tab_at_the_right_edge,
         rows=8),
