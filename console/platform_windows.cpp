@@ -385,7 +385,8 @@ class ConsoleLineEditor {
       if (outcome.listed.empty()) {
         redraw(output, start, cells_of(typed_units), initial);
       } else {
-        ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(cells_of(typed_units)), screen_of(output)));
+        const COORD end = moved_by(start, static_cast<long long>(cells_of(typed_units)), screen_of(output));
+        ::SetConsoleCursorPosition(output, end);
         write_console_text(output, "\n");
         offered.lines.clear();
         // A path is listed by its last part, as shells list file names.
@@ -468,12 +469,13 @@ class ConsoleLineEditor {
   COORD line_start_{};  // where the line started when it was last drawn
 };
 
-// Writes to standard error while the write lock is held.
-void write_error_locked(std::string_view text) noexcept {
+// Writes to standard error as much as it takes. `locked`: the caller holds
+// the write lock.
+void write_error_text(std::string_view text, bool locked) noexcept {
   if (error_console != nullptr) {
-    write_console_utf8(error_console, text, true);
+    write_console_utf8(error_console, text, locked);
   } else {
-    write_with_crlf(error_descriptor, text, true);
+    write_with_crlf(error_descriptor, text, locked);
   }
 }
 
@@ -488,10 +490,10 @@ BOOL WINAPI on_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   ::AcquireSRWLockExclusive(&write_lock);
   if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4, true);
-  if (error_console != nullptr) write_error_locked("\n");
-  write_error_locked(errors::diagnostic_prefix);
-  write_error_locked(errors::interrupted);
-  write_error_locked("\n");
+  if (error_console != nullptr) write_error_text("\n", true);
+  write_error_text(errors::diagnostic_prefix, true);
+  write_error_text(errors::interrupted, true);
+  write_error_text("\n", true);
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(exit_status_on_interrupt));
   return TRUE;
 }
@@ -551,13 +553,7 @@ bool read_edited_line(std::string_view prompt, const Completer& complete, std::s
 bool output_is_terminal() noexcept { return output_console != nullptr; }
 bool error_is_terminal() noexcept { return error_console != nullptr; }
 
-void write_error(std::string_view text) noexcept {
-  if (error_console != nullptr) {
-    write_console_utf8(error_console, text);
-  } else {
-    write_with_crlf(error_descriptor, text);
-  }
-}
+void write_error(std::string_view text) noexcept { write_error_text(text, false); }
 
 // There is no stop and continuation of a run here, and the console's modes
 // are the ones it had: nothing to remember or put back.
