@@ -7,8 +7,9 @@ Keys go in with send-keys, and the screen comes back with capture-pane. The
 screen is what is compared, as wine's console redraws in its own way.
 
 Each row is a keystroke script: keys to type, and what the screen must show
-after them. A step that waits for the screen polls it until a limit, and
-fails with the screen as it was then; the program never waits on a clock.
+after them. A step that waits for the screen polls it until what it waits
+for shows, or fails at a limit with the screen as it was then: no step
+passes by waiting a set time.
 
   windows_console_test.py --list
   windows_console_test.py --row NAME --wine WINE --program EXE --probe PROBE.exe
@@ -103,10 +104,12 @@ def medium_text() -> str:
 class Console:
     """One program run in a tmux pane of a server of its own."""
 
-    def __init__(self, socket: str, command: str, columns: int, rows: int, folder: str, deadline: float):
-        self.socket = socket
+    def __init__(self, socket: str, deadline: float):
         self.deadline = deadline
         self.tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
+        self.socket_path = ""
+
+    def start(self, command: str, columns: int, rows: int, folder: str) -> None:
         environment = [f"{name}={os.environ[name]}" for name in ("WINEPREFIX", "WINEDEBUG") if name in os.environ]
         # The exit status goes on the screen after the program; the pane
         # then stays until the server is ended.
@@ -151,6 +154,9 @@ class Console:
 
     def close(self) -> None:
         subprocess.run(self.tmux + ["kill-server"], capture_output=True, timeout=20)
+        if not self.socket_path:
+            self.socket_path = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}",
+                                            self.tmux[2])
         # The server leaves its socket behind.
         if self.socket_path:
             try:
@@ -179,7 +185,7 @@ def expect(condition: bool, what: str, lines: List[str]) -> None:
 @dataclass
 class Context:
     console: Console
-    probe: Callable[[List[Tuple[str, str]]], str]  # keys -> the units the console gave
+    probe: Callable[[List[Tuple[str, str]]], str]  # steps -> the units the console gave the probe
 
 
 @dataclass
@@ -212,16 +218,18 @@ def reach_search_prompt(context: Context, name: str) -> None:
 Step = Tuple[str, str]
 
 
+def perform(console: Console, steps: List[Step]) -> None:
+    for kind, what in steps:
+        if kind == "type":
+            console.type(what)
+        elif kind == "press":
+            console.press(what)
+        else:
+            console.see(what)
+
+
 def play(steps: List[Step]) -> Callable[[Context], None]:
-    def script(context: Context) -> None:
-        for kind, what in steps:
-            if kind == "type":
-                context.console.type(what)
-            elif kind == "press":
-                context.console.press(what)
-            else:
-                context.console.see(what)
-    return script
+    return lambda context: perform(context.console, steps)
 
 
 def listed_by_tab_tab(typed: str, completed: str, listing: str, then: List[Step]) -> Callable[[Context], None]:
@@ -308,7 +316,7 @@ def up_recalls_a_failed_name(context: Context) -> None:
 
 
 def ctrl_z_ends_input(context: Context) -> None:
-    units = context.probe([("type", "a"), ("key", "C-z"), ("key", "Enter")])
+    units = context.probe([("type", "a"), ("press", "C-z"), ("press", "Enter")])
     if "001a" not in units.split():
         raise Skip("wine's console at a terminal hands ReadConsoleW no Ctrl+Z: the probe's line "
                    f"'a', Ctrl+Z, Enter came back as {units!r}, where Windows gives 0061 001a 000d 000a")
@@ -459,25 +467,18 @@ def make_folder(row: Row) -> str:
 def run_row(row: Row, wine: str, program: str, probe_program: str) -> int:
     row_deadline = time.monotonic() + ROW_LIMIT
     folder = make_folder(row)
-    sockets = []
-
-    def start(command: str, columns: int, rows: int) -> Console:
-        socket = f"licznik-{row.name}-{os.getpid()}-{len(sockets)}"
-        sockets.append(socket)
-        console = Console(socket, command, columns, rows, folder, row_deadline)
-        started.append(console)
-        return console
-
     started: List[Console] = []
 
-    def probe(keys: List[Tuple[str, str]]) -> str:
+    def start(command: str, columns: int, rows: int) -> Console:
+        console = Console(f"licznik-{row.name}-{os.getpid()}-{len(started)}", row_deadline)
+        started.append(console)
+        console.start(command, columns, rows, folder)
+        return console
+
+    def probe(keys: List[Step]) -> str:
         console = start(f"{shlex.quote(wine)} {shlex.quote(probe_program)}", 100, 10)
         console.see("ready")
-        for kind, key in keys:
-            if kind == "type":
-                console.type(key)
-            else:
-                console.press(key)
+        perform(console, keys)
         lines = console.see("units:")
         return lines[last_line_with(lines, "units:")].split("units:", 1)[1].strip()
 
