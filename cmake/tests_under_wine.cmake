@@ -38,3 +38,24 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${w
 
 list(APPEND emulated_test_options PROPERTIES FIXTURES_REQUIRED wine)
 set(e2e_runner_options --line-ends=crlf)
+
+# The console itself: keystroke scripts typed at the .exe running under
+# wine in a tmux pane, and the screen compared (tests/console). Each row is
+# a test of its own, bounded in time; a row that wine's console cannot run
+# is skipped with the reason a probe of the console shows. The probe is a
+# small .exe that reads one line as the program does and prints what the
+# console handed over.
+find_program(python_for_console_tests NAMES python3 REQUIRED)
+add_executable(read_console_probe ${PROJECT_SOURCE_DIR}/tests/console/read_console_probe.cpp)
+target_link_libraries(read_console_probe PRIVATE licznik_warnings)
+set(console_test_script ${PROJECT_SOURCE_DIR}/tests/console/windows_console_test.py)
+execute_process(COMMAND ${python_for_console_tests} ${console_test_script} --list
+                OUTPUT_VARIABLE console_test_rows OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${console_test_script})
+foreach(row IN LISTS console_test_rows)
+  add_test(NAME windows_console.${row}
+    COMMAND ${python_for_console_tests} ${console_test_script} --row ${row} --wine ${wine_program}
+            --program $<TARGET_FILE:licznik-wyrazow> --probe $<TARGET_FILE:read_console_probe>)
+  set_tests_properties(windows_console.${row} PROPERTIES
+    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine TIMEOUT 180 SKIP_RETURN_CODE 77)
+endforeach()

@@ -144,14 +144,6 @@ Decision wait_for_key(Decide decide, Decision undecided, Decision at_end) {
   }
 }
 
-// A path is listed by its last part, as shells list file names; a folder
-// keeps its "/".
-std::string_view shown_name(std::string_view line) noexcept {
-  const std::size_t body = line.ends_with('/') ? line.size() - 1 : line.size();
-  const std::size_t separator = line.substr(0, body).rfind('/');
-  return separator == std::string_view::npos ? line : line.substr(separator + 1);
-}
-
 // Lists the candidates below the line, in columns, as the program's own
 // rules have it: in Polish, with a question first when they do not fit on
 // the screen, and a pause after each screenful. The prompt and the line
@@ -160,7 +152,7 @@ void show_listing(char** matches, int count, int) {
   std::vector<std::string> names;
   for (int index = 1; index <= count; ++index) {
     const std::string_view name = matches[index];
-    names.emplace_back(prompt_completer != nullptr && prompt_completer->paths ? shown_name(name) : name);
+    names.emplace_back(prompt_completer != nullptr && prompt_completer->paths ? shown_name(name, "/") : name);
   }
   int rows = 0;
   int columns = 0;

@@ -47,6 +47,20 @@ HANDLE input_console = nullptr;   // the console handles, or null for a file or 
 HANDLE output_console = nullptr;
 HANDLE error_console = nullptr;
 
+// Every write to the standard streams holds this lock. The interrupt
+// handler, which runs on a thread of its own, takes it and never gives it
+// back: the piece being written ends first, its diagnostic comes after the
+// last byte written, and nothing is written after the diagnostic.
+SRWLOCK write_lock = SRWLOCK_INIT;
+
+class WriteLock {
+ public:
+  WriteLock() noexcept { ::AcquireSRWLockExclusive(&write_lock); }
+  ~WriteLock() { ::ReleaseSRWLockExclusive(&write_lock); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+};
+
 HANDLE console_or_null(DWORD which) noexcept {
   const HANDLE handle = ::GetStdHandle(which);
   DWORD mode = 0;
@@ -79,13 +93,21 @@ std::string describe_system_error(DWORD error) {
   throw errors::GeneralFailure("nie można czytać ze standardowego wejścia: " + reason);
 }
 
-// Writes UTF-16 text to a console, all of it.
-bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count) noexcept {
+// Writes UTF-16 text to a console, all of it. `locked`: the caller holds
+// the write lock.
+bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count, bool locked = false) noexcept {
   while (count != 0) {
     // Old consoles refuse large writes; a few thousand units at a time suit all.
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(count, 8192));
     DWORD written = 0;
-    if (::WriteConsoleW(console, units, piece, &written, nullptr) == 0) return false;
+    BOOL wrote = FALSE;
+    if (locked) {
+      wrote = ::WriteConsoleW(console, units, piece, &written, nullptr);
+    } else {
+      const WriteLock lock;
+      wrote = ::WriteConsoleW(console, units, piece, &written, nullptr);
+    }
+    if (wrote == 0) return false;
     if (written == 0) {
       ::SetLastError(ERROR_WRITE_FAULT);
       return false;
@@ -98,7 +120,7 @@ bool write_console_units(HANDLE console, const wchar_t* units, std::size_t count
 
 // Writes UTF-8 text to a console as UTF-16. Ill-formed bytes show as the
 // replacement character. Returns false with the system's error set.
-bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
+bool write_console_utf8(HANDLE console, std::string_view text, bool locked = false) noexcept {
   std::array<wchar_t, 8192> units{};
   while (!text.empty()) {
     // A piece that ends at a character's end, so that no character is cut.
@@ -106,7 +128,7 @@ bool write_console_utf8(HANDLE console, std::string_view text) noexcept {
     const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(size), units.data(),
                                             static_cast<int>(units.size()));
     if (count <= 0) return false;
-    if (!write_console_units(console, units.data(), static_cast<std::size_t>(count))) return false;
+    if (!write_console_units(console, units.data(), static_cast<std::size_t>(count), locked)) return false;
     text.remove_prefix(size);
   }
   return true;
@@ -120,10 +142,16 @@ void write_console_text(HANDLE console, std::string_view text) {
 
 // Writes all of `data` to a descriptor in binary mode. Returns 0 or the
 // error number.
-int write_descriptor(int descriptor, const char* data, std::size_t size) noexcept {
+int write_descriptor(int descriptor, const char* data, std::size_t size, bool locked) noexcept {
   while (size != 0) {
     const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
-    const int written = ::_write(descriptor, data, piece);
+    int written = 0;
+    if (locked) {
+      written = ::_write(descriptor, data, piece);
+    } else {
+      const WriteLock lock;
+      written = ::_write(descriptor, data, piece);
+    }
     if (written < 0) return errno;
     if (written == 0) return ENOSPC;
     data += written;
@@ -134,18 +162,18 @@ int write_descriptor(int descriptor, const char* data, std::size_t size) noexcep
 
 // Writes text to a file or pipe with CR LF for each line feed, through a
 // block that gathers the pieces between them. Returns 0 or the error number.
-int write_with_crlf(int descriptor, std::string_view text) noexcept {
+int write_with_crlf(int descriptor, std::string_view text, bool locked = false) noexcept {
   std::array<char, 64 * 1024> block;
   std::size_t used = 0;
   for (const char character : text) {
     if (used + 2 > block.size()) {
-      if (const int error = write_descriptor(descriptor, block.data(), used); error != 0) return error;
+      if (const int error = write_descriptor(descriptor, block.data(), used, locked); error != 0) return error;
       used = 0;
     }
     if (character == '\n') block[used++] = '\r';
     block[used++] = character;
   }
-  return write_descriptor(descriptor, block.data(), used);
+  return write_descriptor(descriptor, block.data(), used, locked);
 }
 
 // UTF-16 text from a console as UTF-8; a lone surrogate becomes the
@@ -250,6 +278,71 @@ CONSOLE_SCREEN_BUFFER_INFO screen_of(HANDLE console) {
   return screen;
 }
 
+// Waits for a key pressed at the console that the rule `decide` decides
+// on; keys it leaves undecided are passed over. The Delete key, which types
+// no character, counts as DEL. Ctrl+C still goes to the interrupt handler.
+template <typename Decision, typename Decide>
+Decision wait_for_key(HANDLE input, Decide decide, Decision undecided) {
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (::ReadConsoleInputW(input, &record, 1, &got) == 0) fail_input(describe_system_error(::GetLastError()));
+    if (got == 0 || record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) continue;
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    char32_t character = key.uChar.UnicodeChar;
+    if (character == 0 && key.wVirtualKeyCode == VK_DELETE) character = 0x7f;
+    if (character == 0) continue;  // Shift, Ctrl and the like alone
+    const Decision decision = decide(character);
+    if (decision != undecided) return decision;
+  }
+}
+
+// The rows of the console's window, which a listing is measured against.
+std::size_t window_rows(const CONSOLE_SCREEN_BUFFER_INFO& screen) noexcept {
+  return static_cast<std::size_t>(std::max(screen.srWindow.Bottom - screen.srWindow.Top + 1, 0));
+}
+
+std::size_t window_columns(const CONSOLE_SCREEN_BUFFER_INFO& screen) noexcept {
+  return static_cast<std::size_t>(std::max(screen.srWindow.Right - screen.srWindow.Left + 1, 1));
+}
+
+// Lists the candidates below the line, from the start of the next row, as
+// the prompt at a Linux terminal does: in columns, with the question first
+// when they do not fit on the window or there are more than were gathered,
+// and a pause after each screenful.
+void show_listing(HANDLE input, HANDLE output, const Offered& offered) {
+  const CONSOLE_SCREEN_BUFFER_INFO screen = screen_of(output);
+  const std::string listing = list_in_columns(offered.lines, window_columns(screen));
+  const auto lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));
+  const std::size_t rows = window_rows(screen);
+  if (offered.more || !fits_on_screen(lines, rows)) {
+    write_console_text(output, listing_question(offered.lines.size(), offered.more));
+    const Reply reply = wait_for_key(input, reply_to_question, Reply::undecided);
+    write_console_text(output, "\n");
+    if (reply == Reply::no) return;
+  }
+  // Each screenful leaves its last row for the pause, or the prompt.
+  const std::size_t screenful = rows > 1 ? rows - 1 : 0;
+  std::size_t shown_since_pause = 0;
+  std::size_t line_start = 0;
+  while (line_start < listing.size()) {
+    if (screenful != 0 && shown_since_pause == screenful) {
+      write_console_text(output, pager_prompt);
+      const PagerStep step = wait_for_key(input, pager_step, PagerStep::undecided);
+      std::string erased(pager_prompt.size() + 2, ' ');
+      erased.front() = '\r';
+      erased.back() = '\r';
+      write_console_text(output, erased);
+      if (step == PagerStep::stop) break;
+      shown_since_pause = step == PagerStep::screenful ? 0 : screenful - 1;
+    }
+    const std::size_t line_end = listing.find('\n', line_start) + 1;
+    write_console_text(output, std::string_view(listing).substr(line_start, line_end - line_start));
+    line_start = line_end;
+    ++shown_since_pause;
+  }
+}
+
 // A line read with the console's own editing (arrows, Home/End, its
 // history), with Tab as a key that ends the read early: the console then
 // hands over the line typed so far with a tab where the cursor stood. The
@@ -265,6 +358,7 @@ class ConsoleLineEditor {
     std::wstring initial;        // what the next read starts with
     std::string completed_line;  // what the last Tab left on the line
     bool after_tab = false;
+    line_start_ = screen_of(output).dwCursorPosition;
     for (;;) {
       const bool continued = read_some(input, initial, units);
       initial.clear();
@@ -279,14 +373,33 @@ class ConsoleLineEditor {
       typed_units.erase(tab_at, 1);
       const std::string typed = utf8_of(typed_units);
       TabOutcome outcome{typed, {}};
+      Offered offered;
       if (complete) {
         // A second Tab on a line the first left as it was lists the candidates.
         const bool again = after_tab && typed == completed_line;
-        outcome = press_tab(typed, complete.offer(typed, again ? Wanted::listing : Wanted::common_prefix).lines, again);
+        offered = complete.offer(typed, again ? Wanted::listing : Wanted::common_prefix);
+        outcome = press_tab(typed, offered.lines, again);
       }
       initial = wide_of(outcome.line);
-      redraw(output, cells_of(std::wstring_view(units).substr(0, tab_at)), cells_of(typed_units), initial,
-             outcome.listed, prompt_last_line);
+      const COORD start = line_start(output, cells_of(std::wstring_view(units).substr(0, tab_at)));
+      if (outcome.listed.empty()) {
+        redraw(output, start, cells_of(typed_units), initial);
+      } else {
+        const COORD end = moved_by(start, static_cast<long long>(cells_of(typed_units)), screen_of(output));
+        ::SetConsoleCursorPosition(output, end);
+        write_console_text(output, "\n");
+        offered.lines.clear();
+        // A path is listed by its last part, as shells list file names.
+        for (const std::string& listed : outcome.listed) {
+          offered.lines.emplace_back(complete.paths ? shown_name(listed, "/\\") : listed);
+        }
+        show_listing(input, output, offered);
+        write_console_text(output, prompt_last_line);
+        line_start_ = screen_of(output).dwCursorPosition;
+        if (!write_console_units(output, initial.data(), initial.size())) {
+          fail_output(describe_system_error(::GetLastError()));
+        }
+      }
       completed_line = std::move(outcome.line);
       after_tab = true;
       units.clear();
@@ -316,44 +429,71 @@ class ConsoleLineEditor {
     return buffer_filled_;
   }
 
-  // Puts the line after a Tab on the screen in place of the one typed: the
-  // console's cursor stands `cells_before_tab` cells after the line's start,
-  // and the line typed took `typed_cells`. Candidates to list go below it,
-  // then the prompt's last line and the line again.
-  static void redraw(HANDLE output, std::size_t cells_before_tab, std::size_t typed_cells, std::wstring_view line,
-                     const std::vector<std::string>& listed, std::string_view prompt_last_line) {
+  // Where the line starts on the screen now, the console's cursor standing
+  // `cells_before_tab` cells into it. The line started at `line_start_`
+  // when it was drawn; the text has since moved up by the rows the buffer
+  // scrolled, which the cursor's row tells, as columns do not move. A
+  // cursor after a character in the last column may still stand in that
+  // column, until the next character wraps the line: its row is then the
+  // row before the one the count gives.
+  COORD line_start(HANDLE output, std::size_t cells_before_tab) const {
     const CONSOLE_SCREEN_BUFFER_INFO screen = screen_of(output);
-    const COORD start = moved_by(screen.dwCursorPosition, -static_cast<long long>(cells_before_tab), screen);
-    if (listed.empty()) {
-      DWORD cleared = 0;
-      ::SetConsoleCursorPosition(output, start);
-      ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(typed_cells), start, &cleared);
-    } else {
-      ::SetConsoleCursorPosition(output, moved_by(start, static_cast<long long>(typed_cells), screen));
-      const auto window_width = static_cast<std::size_t>(std::max(screen.srWindow.Right - screen.srWindow.Left + 1, 1));
-      std::string below(1, '\n');
-      below += list_in_columns(listed, window_width);
-      below += prompt_last_line;
-      write_console_text(output, below);
+    const COORD cursor = screen.dwCursorPosition;
+    const long long width = std::max<SHORT>(screen.dwSize.X, 1);
+    const long long end = line_start_.Y * width + line_start_.X + static_cast<long long>(cells_before_tab);
+    long long end_row = end / width;
+    const long long end_column = end % width;
+    if (cursor.X != end_column) {
+      // At the edge, waiting to wrap; anything else is a console that
+      // reports no such thing, and the cursor is taken at its word.
+      if (end_column != 0 || cursor.X != width - 1) {
+        return moved_by(cursor, -static_cast<long long>(cells_before_tab), screen);
+      }
+      --end_row;
     }
+    const long long scrolled = std::max(end_row - cursor.Y, 0LL);
+    return COORD{line_start_.X, static_cast<SHORT>(std::max(line_start_.Y - scrolled, 0LL))};
+  }
+
+  // Puts the line after a Tab on the screen in place of the one typed,
+  // which starts at `start` and took `typed_cells`.
+  void redraw(HANDLE output, COORD start, std::size_t typed_cells, std::wstring_view line) {
+    DWORD cleared = 0;
+    ::SetConsoleCursorPosition(output, start);
+    ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(typed_cells), start, &cleared);
+    line_start_ = start;
     if (!write_console_units(output, line.data(), line.size())) fail_output(describe_system_error(::GetLastError()));
   }
 
   bool buffer_filled_ = false;
+  COORD line_start_{};  // where the line started when it was last drawn
 };
+
+// Writes to standard error as much as it takes. `locked`: the caller holds
+// the write lock.
+void write_error_text(std::string_view text, bool locked) noexcept {
+  if (error_console != nullptr) {
+    write_console_utf8(error_console, text, locked);
+  } else {
+    write_with_crlf(error_descriptor, text, locked);
+  }
+}
 
 // An interrupt can come in the middle of any work, and the handler runs on
 // a thread of its own, so it ends the run itself, as the general failure
 // path would: the reset of the colours, the diagnostic, the failure status.
-// It ends the process at once, without the clean-up at exit that the main
-// thread may be in the middle of.
+// It takes the write lock for good first, so that the main thread, which
+// may be printing a text, writes nothing more. It ends the process at
+// once, without the clean-up at exit that the main thread may be in the
+// middle of.
 BOOL WINAPI on_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4);
-  if (error_console != nullptr) write_error("\n");
-  write_error(errors::diagnostic_prefix);
-  write_error(errors::interrupted);
-  write_error("\n");
+  ::AcquireSRWLockExclusive(&write_lock);
+  if (output_console != nullptr) write_console_units(output_console, L"\x1b[0m", 4, true);
+  if (error_console != nullptr) write_error_text("\n", true);
+  write_error_text(errors::diagnostic_prefix, true);
+  write_error_text(errors::interrupted, true);
+  write_error_text("\n", true);
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(exit_status_on_interrupt));
   return TRUE;
 }
@@ -413,13 +553,7 @@ bool read_edited_line(std::string_view prompt, const Completer& complete, std::s
 bool output_is_terminal() noexcept { return output_console != nullptr; }
 bool error_is_terminal() noexcept { return error_console != nullptr; }
 
-void write_error(std::string_view text) noexcept {
-  if (error_console != nullptr) {
-    write_console_utf8(error_console, text);
-  } else {
-    write_with_crlf(error_descriptor, text);
-  }
-}
+void write_error(std::string_view text) noexcept { write_error_text(text, false); }
 
 // There is no stop and continuation of a run here, and the console's modes
 // are the ones it had: nothing to remember or put back.

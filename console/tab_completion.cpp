@@ -65,6 +65,12 @@ std::string list_in_columns(const std::vector<std::string>& names, std::size_t w
   return listing;
 }
 
+std::string_view shown_name(std::string_view line, std::string_view separators) noexcept {
+  const bool folder = !line.empty() && separators.find(line.back()) != std::string_view::npos;
+  const std::size_t separator = line.substr(0, folder ? line.size() - 1 : line.size()).find_last_of(separators);
+  return separator == std::string_view::npos ? line : line.substr(separator + 1);
+}
+
 bool fits_on_screen(std::size_t lines, std::size_t rows) noexcept { return rows == 0 || lines < rows; }
 
 std::string listing_question(std::size_t count, bool more) {

@@ -28,6 +28,11 @@ TabOutcome press_tab(std::string_view typed, const std::vector<std::string>& can
 // wrap). Each line ends in "\n". A character counts one column.
 std::string list_in_columns(const std::vector<std::string>& names, std::size_t width);
 
+// A path as a listing shows it: by its last part, after the last of the
+// platform's `separators`, as shells list file names; a folder keeps the
+// separator it ends with.
+std::string_view shown_name(std::string_view line, std::string_view separators) noexcept;
+
 // Whether a listing of `lines` lines fits on a screen of `rows` rows and
 // leaves a row for the prompt redrawn below it. A screen of unknown height
 // (0 rows) takes any listing.

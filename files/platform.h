@@ -10,7 +10,8 @@
 namespace files::platform {
 
 // Whether `path`, neither empty nor holding a NUL byte, names an existing
-// file or directory. May throw for a name the system cannot take.
+// file or directory; a device is neither. May throw for a name the system
+// cannot take.
 bool exists(std::string_view path);
 
 // Opens `path`, neither empty nor holding a NUL byte, for reading: the

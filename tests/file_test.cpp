@@ -257,6 +257,39 @@ TEST_F(FileTest, OpenFailsForMissingAndImpossibleNames) {
   }
 }
 
+#if defined(_WIN32)
+// Windows keeps some names for devices, with any extension, in any folder
+// and any letter case: they name no file. Neither exists() nor open()
+// takes one, so that the dialogue never reads a device (the console, for
+// CON.txt) as a text. The system refuses some of them at once, for its own
+// reason; the null device always opens, as a character device, which
+// open() refuses by the handle's type as a name of no file.
+TEST_F(FileTest, NamesOfDevicesAreNoFiles) {
+  ASSERT_EQ(make_directory(path("katalog")), 0);
+  struct Case {
+    std::string name;
+    bool null_device;
+  };
+  const Case cases[] = {
+      {"NUL", true},           {"nul.txt", true},          {path("NUL.txt"), true},
+      {"CON.txt", false},      {"con", false},             {"AUX.txt", false},
+      {"COM1.txt", false},     {"Com1", false},            {"LPT1.txt", false},
+      {"PRN", false},          {"CONIN$", false},          {"CONOUT$", false},
+      {path("katalog") + "\\aux.txt", false},              {path("katalog") + "/CON.txt", false},
+  };
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    EXPECT_FALSE(files::exists(test_case.name));
+    const files::OpenResult opened = files::open(test_case.name);
+    EXPECT_FALSE(opened.file.is_open());
+    EXPECT_NE(opened.error_number, 0);
+    if (test_case.null_device) {
+      EXPECT_EQ(opened.error_number, ENOENT);
+    }
+  }
+}
+#endif
+
 TEST_F(FileTest, CloseTwiceAndReadAfterClose) {
   files::OpenResult opened = files::open(write_file("plik.txt", "abc"));
   ASSERT_TRUE(opened.file.is_open());

@@ -82,6 +82,34 @@ TEST(TabCompletionTest, ListsInColumns) {
   }
 }
 
+struct ShownNameCase {
+  std::string_view line;
+  std::string_view separators;
+  std::string_view shown;
+};
+
+const ShownNameCase shown_name_cases[] = {
+    {"notatki.txt", "/", "notatki.txt"},
+    {"teksty/wiersz.txt", "/", "wiersz.txt"},
+    {"a/b/zielona łąka.txt", "/", "zielona łąka.txt"},
+    // A folder keeps its separator, and is shown by its own name.
+    {"teksty/", "/", "teksty/"},
+    {"a/teksty/", "/", "teksty/"},
+    {"/", "/", "/"},
+    // A backslash separates only where the platform says so.
+    {"teksty\\wiersz.txt", "/", "teksty\\wiersz.txt"},
+    {"teksty\\wiersz.txt", "/\\", "wiersz.txt"},
+    {"a/teksty\\", "/\\", "teksty\\"},
+    {"a\\b/c.txt", "/\\", "c.txt"},
+    {"", "/", ""},
+};
+
+TEST(TabCompletionTest, ShowsPathsByTheirLastPart) {
+  for (const ShownNameCase& row : shown_name_cases) {
+    EXPECT_EQ(console::shown_name(row.line, row.separators), row.shown) << row.line;
+  }
+}
+
 }  // namespace
 
 namespace {
