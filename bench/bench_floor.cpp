@@ -31,14 +31,15 @@ namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 
-// How the memory a file is read into is made ready.
+// How the memory a file is read into is made ready. Either way it is in
+// huge pages where the system gives them on request, as the program's
+// buffer is, so that faulting it in and giving it back cost little.
 enum class Memory {
   // Faulted in at once, as the program does with its buffer.
   as_the_program,
-  // In huge pages where the system has them, so that giving it back at
-  // exit takes next to no time: the prepared output is no part of the
-  // floor, and should cost nothing at its end.
-  huge_pages,
+  // Faulted in as it is read: the prepared output is no part of the
+  // floor.
+  prepared,
 };
 
 struct Freed {
@@ -55,13 +56,10 @@ std::unique_ptr<char[], Freed> read_all(const char* path, std::size_t& size, Mem
   const std::size_t capacity = (size + huge_page) / huge_page * huge_page;
   std::unique_ptr<char[], Freed> bytes(static_cast<char*>(std::aligned_alloc(huge_page, capacity)));
   if (!bytes) fail("memory");
-  if (memory == Memory::huge_pages) {
-    madvise(bytes.get(), capacity, MADV_HUGEPAGE);
-  } else {
+  madvise(bytes.get(), capacity, MADV_HUGEPAGE);
 #if defined(MADV_POPULATE_WRITE)
-    madvise(bytes.get(), capacity, MADV_POPULATE_WRITE);
+  if (memory == Memory::as_the_program) madvise(bytes.get(), capacity, MADV_POPULATE_WRITE);
 #endif
-  }
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = read(file, bytes.get() + done, size - done);
@@ -82,7 +80,7 @@ int main(int argc, char** argv) {
   }
   std::size_t output_size = 0;
   std::unique_ptr<char[], Freed> output;
-  if (argc == 4) output = read_all(argv[3], output_size, Memory::huge_pages);
+  if (argc == 4) output = read_all(argv[3], output_size, Memory::prepared);
 
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);

@@ -38,15 +38,35 @@ std::string_view colour_set_by(std::string_view text) noexcept {
   return last_colour(text);
 }
 
+// Keeps the colour that `text`, just written, leaves in force at a
+// terminal.
+void note_colour_of(std::string_view text) {
+  if (platform::output_is_terminal()) {
+    if (const std::string_view colour = colour_set_by(text); !colour.empty()) platform::note_colour(colour);
+  }
+}
+
 }  // namespace
 
 void set_up_streams(int failure_status) { platform::set_up_streams(failure_status); }
 
 void write_value(std::string_view text) {
   output().put(text.data(), text.size());
-  if (platform::output_is_terminal()) {
-    if (const std::string_view colour = colour_set_by(text); !colour.empty()) platform::note_colour(colour);
+  note_colour_of(text);
+}
+
+// A large lasting text goes out from where it lies, after what is
+// buffered, as the platform can hand it on; a small one is buffered like
+// any other.
+void write_value(LastingText lasting) {
+  const std::string_view text = lasting.text;
+  if (text.size() < output_capacity / 2) {
+    write_value(text);
+    return;
   }
+  flush();
+  platform::write_lasting_output(text.data(), text.size());
+  note_colour_of(text);
 }
 
 // A large text comes in pieces the size of the output buffer, which go out

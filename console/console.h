@@ -27,9 +27,18 @@ using TextSink = std::function<void(std::string_view piece)>;
 // large to be built whole before it is printed goes to `print` this way.
 using PieceWriter = std::function<void(const TextSink& sink, std::size_t piece_size)>;
 
+// A text whose bytes stay where they are, unchanged, until the process
+// ends: its memory is neither written nor given back again. A pipe may
+// then be handed its pages instead of a copy of them, to be read after the
+// run if need be.
+struct LastingText {
+  std::string_view text;
+};
+
 // What `print` does with each kind of value it takes.
 void write_value(std::string_view text);
 void write_value(const PieceWriter& writer);
+void write_value(LastingText text);
 void write_line_end();
 
 // Writes each value, a text or the pieces of a writer, one space between

@@ -19,6 +19,13 @@ void set_up_streams(int failure_status);
 // GeneralFailure when the stream refuses it.
 void write_output(const char* data, std::size_t size);
 
+// Writes all of `data` to standard output as write_output does, for bytes
+// that stay in place, unchanged, until the process ends (LastingText).
+// Where standard output is a pipe and the system can, the pipe is given
+// the pages that hold them, which saves copying them; whatever that does
+// not take goes through write_output, and so does every error.
+void write_lasting_output(const char* data, std::size_t size);
+
 // Reads what standard input has, at most `capacity` bytes, waiting for at
 // least one. Returns 0 at the end of input. Throws GeneralFailure on an
 // error.

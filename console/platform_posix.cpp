@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +28,10 @@ namespace {
 volatile sig_atomic_t exit_status_on_ending = 1;
 volatile sig_atomic_t stdout_is_terminal = 0;
 volatile sig_atomic_t stderr_is_terminal = 0;
+
+// Whether standard output is a pipe, which can be given pages by reference
+// (vmsplice) rather than copies of them; cleared once the system declines.
+bool stdout_takes_pages = false;
 
 // The modes of the terminal on standard input when the run started. Every
 // ending and every stop puts them back, whatever line editing made of them
@@ -317,6 +323,10 @@ void set_up_streams(int failure_status) {
   exit_status_on_ending = failure_status;
   stdout_is_terminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
   stderr_is_terminal = ::isatty(STDERR_FILENO) ? 1 : 0;
+#if defined(__linux__) && defined(SPLICE_F_NONBLOCK)
+  struct stat output_status {};
+  stdout_takes_pages = ::fstat(STDOUT_FILENO, &output_status) == 0 && S_ISFIFO(output_status.st_mode);
+#endif
   if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &modes_at_start) == 0) have_modes_at_start = 1;
 
   name_real_time_signals();
@@ -387,6 +397,34 @@ void write_output(const char* data, std::size_t size) {
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+}
+
+void write_lasting_output(const char* data, std::size_t size) {
+#if defined(__linux__) && defined(SPLICE_F_NONBLOCK)
+  // The pipe holds references to the pages, which the reader copies from
+  // whenever it reads, after the run if it is slow: the bytes stay as they
+  // are until then, as the caller promises. A partial take leaves the rest
+  // for the next call. Any error ends this way for good, and the rest goes
+  // through write_output, which retries or reports it: a reader that went
+  // away, or a system that refuses to give pages (EINVAL, ENOSYS, EPERM).
+  while (stdout_takes_pages && size != 0) {
+    iovec pages{const_cast<char*>(data), size};
+    const ssize_t taken = ::vmsplice(STDOUT_FILENO, &pages, 1, 0);
+    if (taken > 0) {
+      data += taken;
+      size -= static_cast<std::size_t>(taken);
+      continue;
+    }
+    const int error_number = errno;
+    if (taken < 0 && error_number == EINTR) continue;
+    if (taken < 0 && (error_number == EAGAIN || error_number == EWOULDBLOCK)) {
+      wait_ready(STDOUT_FILENO, POLLOUT);
+      continue;
+    }
+    stdout_takes_pages = false;
+  }
+#endif
+  write_output(data, size);
 }
 
 std::size_t read_input(char* buffer, std::size_t capacity) {

@@ -525,6 +525,9 @@ void set_up_streams(int failure_status) {
   ::SetConsoleCtrlHandler(on_control, TRUE);
 }
 
+// A console or a pipe of Windows takes copies only.
+void write_lasting_output(const char* data, std::size_t size) { write_output(data, size); }
+
 void write_output(const char* data, std::size_t size) {
   if (output_console != nullptr) {
     write_console_text(output_console, std::string_view(data, size));

@@ -23,9 +23,19 @@ constexpr int kodBledu = 1;
 // ends it ends the run.
 void polecenieStartowe() { console::run_command(" "); }
 
+// The state of the one dialogue of the run. It is made at the first call
+// and never destroyed, nor is its memory given back: the cleaned text may
+// have been handed to a pipe by reference (console::LastingText), and its
+// bytes must stay as they are until the reader has taken them, which may
+// be after the run has ended, on any of its ways out.
+StanDialogu& stanDialogu() {
+  static StanDialogu* const stan = new StanDialogu;
+  return *stan;
+}
+
 int przebiegDialogu() {
   polecenieStartowe();
-  StanDialogu stan;
+  StanDialogu& stan = stanDialogu();
   stan.czyWszystkoOK = false;
   stan.licznikPetliWhile = 0;
   if (wyborPliku(stan) == WynikWyboru::poddanie) {

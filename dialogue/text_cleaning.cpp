@@ -25,7 +25,10 @@ void czyszczenieTekstu(StanDialogu& stan) {
     doUsuniecia.add(kazdyElement);
   }
   text::delete_characters(stan.zdanie, doUsuniecia);
-  console::print(naglowekZdania, stan.zdanie, zamkniecie);
+  // From here on the cleaned text stays as it is, and the state that holds
+  // it lasts until the process ends (see the driver): it may go to a pipe
+  // without being copied.
+  console::print(naglowekZdania, console::LastingText{stan.zdanie}, zamkniecie);
 
   stan.wyrazy = text::split(stan.zdanie);
   console::print(naglowekListy, text::BracketedForm(stan.wyrazy), zamkniecie);

@@ -13,9 +13,17 @@ namespace {
 
 bool holds_nul(std::string_view path) noexcept { return path.find('\0') != std::string_view::npos; }
 
-// Reads into `text` from `filled` on until the end of the file, growing the
-// buffer when it is full. Returns 0 or the system's error number.
-int read_to_end(int descriptor, std::string& text, std::size_t filled) {
+// The file is read in parts of this size, and each is decoded right after
+// its read, while it is still in the processor's cache: a large file read
+// whole before the decoding would long have left it.
+constexpr std::size_t part_size = std::size_t{256} << 10;
+
+// Reads into `text` until the end of the file, growing the buffer when it
+// is full, and after each read calls `arrived` with the number of bytes
+// read so far. Returns 0 or the system's error number.
+template <typename Arrived>
+int read_to_end(int descriptor, std::string& text, Arrived arrived) {
+  std::size_t filled = 0;
   // On the heap, and only when needed: a small stack (ulimit -s) must do.
   std::string probe;
   for (;;) {
@@ -32,15 +40,18 @@ int read_to_end(int descriptor, std::string& text, std::size_t filled) {
       text.resize(std::max(text.size() * 2, text.size() + probe.size()));
       std::memcpy(text.data() + filled, probe.data(), static_cast<std::size_t>(got));
       filled += static_cast<std::size_t>(got);
+      arrived(filled);
       continue;
     }
-    const long long got = platform::read_some(descriptor, text.data() + filled, text.size() - filled);
+    const long long got =
+        platform::read_some(descriptor, text.data() + filled, std::min(text.size() - filled, part_size));
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    arrived(filled);
   }
   text.resize(filled);
   return 0;
@@ -97,18 +108,28 @@ ReadResult read(OpenFile& file) {
     platform::prepare_buffer(result.text.data(), size);
     result.text.resize(size);
   }
-  const int error_number = read_to_end(descriptor, result.text, 0);
+  // Each part is decoded as it comes, up to the first fault; the rest is
+  // still read, so that a read error later in the file is what is told.
+  text::Utf8Progress progress;
+  const auto decode = [&result, &progress](std::size_t available, bool complete) {
+    if (result.utf8.ok()) result.utf8 = text::decode_part(result.text.data(), available, complete, progress);
+  };
+  const int error_number =
+      read_to_end(descriptor, result.text, [&decode](std::size_t filled) { decode(filled, false); });
   if (error_number != 0) {
     result.failure = ReadFailure::system;
     result.error_number = error_number;
+    result.utf8 = text::Utf8Result();
     result.text = std::string();
     return result;
   }
-  result.utf8 = text::decode_in_place(result.text);
+  decode(result.text.size(), true);
   if (!result.utf8.ok()) {
     result.failure = ReadFailure::not_utf8;
     result.text = std::string();
+    return result;
   }
+  result.text.resize(progress.write);
   return result;
 }
 

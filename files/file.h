@@ -57,7 +57,8 @@ struct ReadResult {
 
 // Reads the whole content of the file as strict UTF-8, with CR LF and
 // lone CR turned into LF. The text is read into one buffer sized from the
-// file's size where the system knows it.
+// file's size where the system knows it, and decoded part by part as the
+// parts arrive.
 ReadResult read(OpenFile& file);
 
 // Closes the file: 0, or the system's error number.

@@ -29,9 +29,10 @@ long long read_some(int descriptor, char* buffer, std::size_t size) noexcept;
 int close_descriptor(int descriptor) noexcept;
 
 // Readies the memory of a large buffer that is about to be filled. Where
-// the system can, one call maps all of its pages at once, which is much
-// cheaper than the fault that touching each page on its own would take;
-// for a file of hundreds of MiB those faults are a good part of the run.
+// the system can, the buffer gets huge pages, and one call maps all of
+// its pages at once, which is much cheaper than the fault that touching
+// each page on its own would take; for a file of hundreds of MiB those
+// faults, and giving the pages back, are a good part of the run.
 // Elsewhere, or when the system declines, the pages come as they are
 // touched, as they always do.
 void prepare_buffer(char* data, std::size_t size) noexcept;

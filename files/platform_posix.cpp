@@ -43,14 +43,25 @@ long long read_some(int descriptor, char* buffer, std::size_t size) noexcept {
 int close_descriptor(int descriptor) noexcept { return ::close(descriptor); }
 
 void prepare_buffer([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) noexcept {
-#if defined(MADV_POPULATE_WRITE)
+#if defined(MADV_POPULATE_WRITE) || defined(MADV_HUGEPAGE)
   const long page_size = ::sysconf(_SC_PAGESIZE);
   if (page_size <= 0 || size < (std::size_t{1} << 20)) return;
   const auto page = static_cast<std::uintptr_t>(page_size);
   // Only whole pages inside the buffer.
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  if (end <= begin) return;
+#if defined(MADV_HUGEPAGE)
+  // Huge pages, where the system offers them to whoever asks: one fault
+  // and one release for every 2 MiB instead of for every 4 KiB, which for
+  // a file of hundreds of MiB is most of what readying and returning the
+  // memory costs. Only the parts of the buffer that cover whole huge pages
+  // get them; a system that declines leaves the ordinary pages.
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 #endif
 }
 

@@ -151,6 +151,7 @@ TEST_F(FileTest, FindsAndReadsFilesWithPolishLettersInTheirNames) {
 }
 
 TEST_F(FileTest, ReadsRegularFilesWithLineEndsUnified) {
+  constexpr std::size_t part = 256 * 1024;
   struct Case {
     const char* what;
     std::string content;
@@ -162,6 +163,14 @@ TEST_F(FileTest, ReadsRegularFilesWithLineEndsUnified) {
       {"Polish text, mixed line ends", "Zażółć gęślą\r\njaźń\rZAŻÓŁĆ\n", "Zażółć gęślą\njaźń\nZAŻÓŁĆ\n"},
       {"byte order mark kept", "\xEF\xBB\xBF" "Ala ma kota", "\xEF\xBB\xBF" "Ala ma kota"},
       {"CR at the very end", "koniec\r", "koniec\n"},
+      // A file is read and decoded in parts of 256 KiB: a line end or a
+      // letter across the end of one.
+      {"CR LF across the end of a part", std::string(part - 1, 'a') + "\r\nb", std::string(part - 1, 'a') + "\nb"},
+      {"CR ending a part, LF after it", std::string(part - 1, 'a') + "\r\r\nb",
+       std::string(part - 1, 'a') + "\n\nb"},
+      {"letter across the end of a part", std::string(part - 1, 'a') + "ą", std::string(part - 1, 'a') + "ą"},
+      {"emoji across the end of a part", std::string(part - 2, 'a') + "\xF0\x9F\x98\x80\r\n",
+       std::string(part - 2, 'a') + "\xF0\x9F\x98\x80\n"},
   };
   for (const Case& test_case : cases) {
     SCOPED_TRACE(test_case.what);
@@ -176,9 +185,11 @@ TEST_F(FileTest, ReadsRegularFilesWithLineEndsUnified) {
   }
 }
 
-// Sizes around the 64 KiB the reader works in, and one far past it.
+// Sizes around the 64 KiB of the reader's probe and the 256 KiB of its
+// parts, and one far past them.
 constexpr std::size_t sizes_around_blocks[] = {
-    1, 100, 64 * 1024 - 1, 64 * 1024, 64 * 1024 + 1, 128 * 1024, 1024 * 1024 + 3,
+    1,          100,        64 * 1024 - 1, 64 * 1024, 64 * 1024 + 1, 128 * 1024, 256 * 1024 - 1, 256 * 1024,
+    256 * 1024 + 1, 1024 * 1024 + 3,
 };
 
 TEST_F(FileTest, ReadsRegularFilesOfEverySize) {
@@ -195,6 +206,7 @@ TEST_F(FileTest, ReadsRegularFilesOfEverySize) {
 }
 
 TEST_F(FileTest, RejectsContentThatIsNotUtf8) {
+  constexpr std::size_t part = 256 * 1024;
   struct Case {
     const char* what;
     std::string content;
@@ -206,6 +218,12 @@ TEST_F(FileTest, RejectsContentThatIsNotUtf8) {
       {"Latin-2 letter", "za\xBF\xF3\xB3\xE6", text::Utf8Error::stray_continuation, 2},
       {"cut at the end, after CR LF", "Ala\r\nma\xC4", text::Utf8Error::truncated, 7},
       {"fault past the first 64 KiB", std::string(70000, 'a') + "\xC0\x80", text::Utf8Error::invalid_lead, 70000},
+      {"sequence cut by ASCII across the end of a 256 KiB part", std::string(part - 2, 'a') + "\xE2\x82" "a",
+       text::Utf8Error::bad_continuation, part - 2},
+      {"fault in a later part, after CR LF pairs", std::string(part, '\r') + "\n" + std::string(part, 'a') + "\xFF",
+       text::Utf8Error::invalid_lead, 2 * part + 1},
+      {"sequence cut by the end of the file, a part long", std::string(part - 1, 'a') + "\xC4",
+       text::Utf8Error::truncated, part - 1},
   };
   for (const Case& test_case : cases) {
     SCOPED_TRACE(test_case.what);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "every_implementation.h"
 
@@ -360,6 +361,74 @@ TEST_P(Utf8DecodeTest, MovesStoppedWindowsRightHoweverMuchWasRemoved) {
         const text::Utf8Result result = implementation().decode_in_place(bytes);
         EXPECT_TRUE(result.ok());
         EXPECT_EQ(bytes, expected);
+      }
+    }
+  }
+}
+
+// A file's bytes are decoded part by part as they are read: wherever the
+// parts end, in a character, between a CR and its LF, before a fault or
+// inside one, the text and any fault must be those of the bytes decoded
+// at once. Each input goes in two parts cut at every place, and in parts
+// of a few sizes, the last of them given as complete.
+struct PartsResult {
+  text::Utf8Result result;
+  std::string text;  // the decoded text, when there is no fault
+};
+
+PartsResult decode_in_parts(const text::Implementation& implementation, std::string bytes,
+                            const std::vector<std::size_t>& part_ends) {
+  text::Utf8Progress progress;
+  PartsResult got;
+  for (const std::size_t available : part_ends) {
+    got.result = implementation.decode_part(bytes.data(), available, false, progress);
+    if (!got.result.ok()) return got;
+    EXPECT_LE(progress.write, progress.read);
+    EXPECT_LE(progress.read, available);
+  }
+  got.result = implementation.decode_part(bytes.data(), bytes.size(), true, progress);
+  if (got.result.ok()) got.text = bytes.substr(0, progress.write);
+  return got;
+}
+
+TEST_P(Utf8DecodeTest, DecodesInPartsAsAtOnce) {
+  constexpr std::size_t window_end = 64;
+  std::vector<std::string> inputs;
+  for (const ValidCase& test_case : valid_cases) inputs.push_back(test_case.input);
+  for (const InvalidCase& test_case : invalid_cases) inputs.push_back(test_case.input);
+  for (const Surrounding& surrounding : surroundings) {
+    const std::string run = surrounding.run(70);
+    inputs.push_back(run + "\r\n" + run + "\xF0\x9F\x98\x80" + run + "€\r" + run + "\r\r\n" + run);
+    inputs.push_back(run + "\r\n" + run + "\xE2\x82" + run);
+    inputs.push_back(run + "\r\n" + run + "\xF0\x9F\x98");
+  }
+  // A window that ends where the part does, with a character or a line
+  // end across that end.
+  for (const std::string& across : {std::string("\r\n"), std::string("ą"), std::string("€"),
+                                    std::string("\xF0\x9F\x98\x80"), std::string("\xE2\x82" "a")}) {
+    for (std::size_t before = window_end - 3; before < window_end; ++before) {
+      inputs.push_back(std::string(before, 'a') + across + ascii_run(70));
+    }
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(hex_dump(input));
+    std::string whole = input;
+    const text::Utf8Result expected = implementation().decode_in_place(whole);
+    std::vector<std::vector<std::size_t>> splits;
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) splits.push_back({cut});
+    for (const std::size_t part : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64}, std::size_t{65}}) {
+      std::vector<std::size_t> ends;
+      for (std::size_t end = part; end < input.size(); end += part) ends.push_back(end);
+      splits.push_back(ends);
+    }
+    for (const std::vector<std::size_t>& ends : splits) {
+      SCOPED_TRACE("first part ends at " + std::to_string(ends.empty() ? input.size() : ends.front()) + ", " +
+                   std::to_string(ends.size() + 1) + " parts");
+      const PartsResult got = decode_in_parts(implementation(), input, ends);
+      EXPECT_EQ(got.result.error, expected.error);
+      EXPECT_EQ(got.result.position, expected.position);
+      if (expected.ok()) {
+        EXPECT_EQ(got.text, whole);
       }
     }
   }

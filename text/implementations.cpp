@@ -15,6 +15,7 @@ const Implementation implementation{
     .name = "scalar",
     .runs_here = []() noexcept { return true; },
     .decode_in_place = decode_in_place,
+    .decode_part = decode_part,
     .delete_characters = delete_characters,
     .next_space = next_space,
     .count_equal = count_equal,
@@ -61,6 +62,10 @@ const Implementation& chosen() noexcept {
 }
 
 Utf8Result decode_in_place(std::string& bytes) { return chosen().decode_in_place(bytes); }
+
+Utf8Result decode_part(char* data, std::size_t available, bool complete, Utf8Progress& progress) {
+  return chosen().decode_part(data, available, complete, progress);
+}
 
 void delete_characters(std::string& text, const CharacterSet& set) { chosen().delete_characters(text, set); }
 

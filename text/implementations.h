@@ -23,6 +23,7 @@ struct Implementation {
   std::string_view name;
   bool (*runs_here)() noexcept;  // whether this processor runs it
   Utf8Result (*decode_in_place)(std::string& bytes);
+  Utf8Result (*decode_part)(char* data, std::size_t available, bool complete, Utf8Progress& progress);
   void (*delete_characters)(std::string& text, const CharacterSet& set);
   SpaceFinder next_space;
   std::uint64_t (*count_equal)(std::string_view text, std::string_view word) noexcept;

@@ -32,4 +32,21 @@ struct Utf8Result {
 // unspecified state and the result says where and why.
 Utf8Result decode_in_place(std::string& bytes);
 
+// How far a decoding in parts has got: the bytes before `read` are decoded
+// into the bytes before `write` (write <= read).
+struct Utf8Progress {
+  std::size_t read = 0;
+  std::size_t write = 0;
+};
+
+// decode_in_place for bytes that arrive in parts, each decoded while it is
+// still in the processor's cache. `data` holds `available` bytes so far;
+// the call goes on from `progress` as far as those bytes decide: a
+// character or a line end that more bytes could still change is left for
+// a later call, unless `complete` says that no more will come. Then the
+// text is the first progress.write bytes. A fault's position counts the
+// bytes as they came; after a fault, the progress and the bytes are
+// unspecified.
+Utf8Result decode_part(char* data, std::size_t available, bool complete, Utf8Progress& progress);
+
 }  // namespace text

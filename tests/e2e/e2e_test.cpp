@@ -87,7 +87,7 @@ TEST_P(Dialogue, WholeOutputAndStatus) {
   } else {
     EXPECT_EQ(result.exit_status, 1);
     expect_diagnostic(result.err, {});
-    const std::string end = dialogue.diagnostic_end + "\n";
+    const std::string end = with_platform_line_ends(dialogue.diagnostic_end + "\n");
     EXPECT_TRUE(result.err.size() >= end.size() && result.err.compare(result.err.size() - end.size(), end.size(), end) == 0)
         << result.err;
   }

@@ -15,6 +15,7 @@
 namespace text::scalar {
 
 Utf8Result decode_in_place(std::string& bytes);
+Utf8Result decode_part(char* data, std::size_t available, bool complete, Utf8Progress& progress);
 void delete_characters(std::string& text, const CharacterSet& set);
 const char* next_space(SpaceScan& scan) noexcept;
 std::uint64_t count_equal(std::string_view text, std::string_view word) noexcept;

@@ -110,27 +110,47 @@ inline bool take_one(std::uint8_t* data, std::size_t size, std::size_t& read, st
   return true;
 }
 
-// One pass over `bytes` that decodes them in place: `skip(data, size,
-// read, write)` may first take a run from `read` its own way, moving it to
+// The longest character, and so how far past a place the bytes may decide
+// what is there: a CR needs one more byte, a sequence up to three more.
+inline constexpr std::size_t longest_sequence = 4;
+
+// One pass over the `available` bytes of `data`, from `progress` on, that
+// decodes them in place (decode_part): `skip(data, size, read, write)` may
+// first take a run from `read` its own way, never past `size`, moving it to
 // `write` and advancing both, and returns true when more may follow at
-// once; what it leaves goes through take_one. The scalar decoding skips
-// nothing. Always inlined: a wider implementation's decoding is compiled
-// for its instruction set, and only once this loop is part of it can its
-// `skip`, compiled for the same, be inlined in it rather than called for
-// every window.
+// once; what it leaves goes through take_one. Unless the bytes are
+// complete, the pass stops before the last three, so that every character
+// and line end it takes lies whole in what is there. The scalar decoding
+// skips nothing. Always inlined: a wider implementation's decoding is
+// compiled for its instruction set, and only once this loop is part of it
+// can its `skip`, compiled for the same, be inlined in it rather than
+// called for every window.
 template <typename Skip>
-[[gnu::always_inline]] inline Utf8Result decode_with(std::string& bytes, Skip skip) {
-  auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
-  const std::size_t size = bytes.size();
-  std::size_t read = 0;
-  std::size_t write = 0;
+[[gnu::always_inline]] inline Utf8Result decode_part_with(char* bytes, std::size_t available, bool complete,
+                                                          Utf8Progress& progress, Skip skip) {
+  auto* data = reinterpret_cast<std::uint8_t*>(bytes);
+  const std::size_t held_back = longest_sequence - 1;
+  const std::size_t stop = complete ? available : (available > held_back ? available - held_back : 0);
+  std::size_t read = progress.read;
+  std::size_t write = progress.write;
   Utf8Error error = Utf8Error::none;
-  while (read < size) {
-    if (skip(data, size, read, write)) continue;
-    if (!take_one(data, size, read, write, error)) return {error, read};
+  while (read < stop) {
+    // A run the skip took may end past `stop`, before a character that
+    // the bytes there do not yet decide.
+    if (skip(data, available, read, write) || read >= stop) continue;
+    if (!take_one(data, available, read, write, error)) return {error, read};
   }
-  bytes.resize(write);
+  progress = {read, write};
   return {};
+}
+
+// decode_in_place made of `decode_part`, all the bytes in one part.
+template <typename DecodePart>
+Utf8Result decode_whole(std::string& bytes, DecodePart decode_part) {
+  Utf8Progress progress;
+  const Utf8Result result = decode_part(bytes.data(), bytes.size(), true, progress);
+  if (result.ok()) bytes.resize(progress.write);
+  return result;
 }
 
 // Deletes the characters of `set` from `data[read]` up to, not including,

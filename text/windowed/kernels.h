@@ -19,6 +19,7 @@ consteval Implementation implementation_with(std::string_view name, bool (*runs_
       .name = name,
       .runs_here = runs_here,
       .decode_in_place = decode_in_place<Window>,
+      .decode_part = decode_part<Window>,
       .delete_characters = delete_characters<Window>,
       .next_space = next_space<Window>,
       .count_equal = count_equal<Window>,

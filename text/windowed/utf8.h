@@ -53,8 +53,9 @@ std::size_t common_prefix(const Window& window) noexcept {
 // scalar step, which applies every rule and tells where and why a fault is.
 // So do the last bytes.
 template <typename Window>
-Utf8Result decode_in_place(std::string& bytes) {
-  return scalar::decode_with(bytes, [](std::uint8_t* data, std::size_t size, std::size_t& read, std::size_t& write) {
+Utf8Result decode_part(char* bytes, std::size_t available, bool complete, Utf8Progress& progress) {
+  return scalar::decode_part_with(bytes, available, complete, progress, [](std::uint8_t* data, std::size_t size,
+                                                                           std::size_t& read, std::size_t& write) {
     if (size - read < window_size) return false;
     const Window window(data + read);
     const std::size_t taken = common_prefix(window);
@@ -75,6 +76,11 @@ Utf8Result decode_in_place(std::string& bytes) {
     write += taken;
     return taken == window_size;
   });
+}
+
+template <typename Window>
+Utf8Result decode_in_place(std::string& bytes) {
+  return scalar::decode_whole(bytes, decode_part<Window>);
 }
 
 }  // namespace
