@@ -46,7 +46,9 @@ extern "C" void* xrealloc(void* memory, std::size_t bytes) {
 extern "C" int rl_ding(void) {
   const char* const style = rl_variable_value("bell-style");
   if (style != nullptr && std::strcmp(style, "none") == 0) return 0;
-  static_cast<void>(::write(STDOUT_FILENO, "\a", 1));
+  // A bell that the terminal does not take is no failure of the run.
+  const ssize_t rung = ::write(STDOUT_FILENO, "\a", 1);
+  static_cast<void>(rung);
   return 0;
 }
 
