@@ -142,6 +142,7 @@ std::string_view name_of(int number) noexcept {
 // gives back to the shell must not report pastes that way.
 volatile sig_atomic_t line_editing = 0;
 constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
 
 // Set when a stop took the terminal from the line editor, and then when
 // the run has been continued, until the editor has drawn its line again.
@@ -191,7 +192,6 @@ void leave_line_editing(int number) noexcept {
   write_from_handler(STDOUT_FILENO, bracketed_paste_off);
   write_from_handler(STDOUT_FILENO, "\r\n");
 }
-constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
 
 // Whether the run is in the foreground of the terminal on `descriptor`.
 // Modes and colours are the foreground's to set: a run in the background,
@@ -347,6 +347,9 @@ void set_up_streams(int failure_status) {
   struct sigaction action {};
   action.sa_mask = all_handled;
   sigaddset(&action.sa_mask, SIGTTOU);
+  // A read that a stop broke goes on; the line editor's wait for a key
+  // wakes at a continuation all the same, as no wait is restarted.
+  action.sa_flags = SA_RESTART;
   for (const Handled& signal : handled) {
     // A signal ignored by whoever started us stays ignored, as shells
     // expect: a background job must not die of the Ctrl+C meant for the
@@ -357,10 +360,6 @@ void set_up_streams(int failure_status) {
       continue;
     }
     action.sa_handler = signal.handler;
-    // A continued run wakes the line editor's wait for a key, so that it
-    // redraws its line at once; every other handled signal ends the run
-    // or stops it, and a read it breaks may go on.
-    action.sa_flags = signal.number == SIGCONT ? 0 : SA_RESTART;
     ::sigaction(signal.number, &action, nullptr);
   }
   // A mask inherited with these blocked would make Ctrl+C do nothing.
